@@ -1,0 +1,24 @@
+#ifndef CRCSMTH_CLI_RUN_H_
+#define CRCSMTH_CLI_RUN_H_
+
+#include <span>
+
+namespace crcsmth {
+
+enum class ExitStatus {
+  kSuccess = 0,     // the task ran and succeeded
+  kTaskFailed = 1,  // a failure ended the run, or the fatal report was given
+  kNoTask = 2,      // the command line names no task
+};
+
+// Runs the program for its arguments (without the program's name): arms the
+// error trap, takes the command tail, runs the one task it names or shows the
+// usage text, and ends the process through EndRun.
+[[noreturn]] void RunProgram(std::span<char* const> arguments);
+
+// Ends the process with `status`. Every run ends here.
+[[noreturn]] void EndRun(ExitStatus status);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_CLI_RUN_H_

@@ -1,0 +1,100 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "failure/failure.h"
+#include "host/console.h"
+#include "host/device_errors.h"
+
+namespace crcsmth {
+namespace {
+
+// Errors that only mean the text cannot be stored; the text is cut short.
+bool CutsTextShort(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EPIPE:
+    case EBADF:
+    case EINVAL:
+    case EAGAIN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* DeviceErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return device_error::kPermissionDenied;
+    case ENXIO:
+    case ENODEV:
+      return device_error::kUnavailable;
+    case ETIMEDOUT:
+      return device_error::kTimeout;
+    default:
+      return device_error::kOther;
+  }
+}
+
+// Writes all of `text` to `fd`; returns 0, or the errno that stopped it.
+int WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // open() takes the lowest free number, which is `fd`.
+      open("/dev/null", O_RDWR);
+    }
+  }
+  signal(SIGPIPE, SIG_IGN);
+}
+
+void WriteStandardOutput(std::string_view text) {
+  int error = WriteAll(STDOUT_FILENO, text);
+  if (error != 0 && !CutsTextShort(error)) Fail(DeviceErrorText(error));
+}
+
+void WriteStandardError(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
+
+bool StandardStreamsAreConsole() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+void WaitForKey() {
+  termios saved;
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSAFLUSH discards what was typed before the question.
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
+    char key;
+    while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  }
+}
+
+}  // namespace crcsmth

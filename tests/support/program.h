@@ -1,0 +1,56 @@
+#ifndef CRCSMTH_TESTS_SUPPORT_PROGRAM_H_
+#define CRCSMTH_TESTS_SUPPORT_PROGRAM_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace crcsmth::testing {
+
+// Where standard output of the program goes.
+enum class Output {
+  kCapture,  // a pipe that the test reads
+  kFull,     // the full device, where every write fails with "disk full"
+  kClosed,   // no standard output at all
+};
+
+struct RunOptions {
+  std::filesystem::path directory;  // the program's working directory
+  Output output = Output::kCapture;
+  // When set, standard output is this descriptor instead.
+  std::optional<int> output_fd;
+  // When set, the largest file the program may write (RLIMIT_FSIZE, with
+  // SIGXFSZ ignored), a disk that fills up at that point.
+  std::optional<std::uint64_t> file_size_limit;
+  // Runs the program as the unprivileged user of UnprivilegedId() when the
+  // tests run as root, so that permission bits hold.
+  bool unprivileged = false;
+};
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 if the program ended by a signal
+  int signal = 0;   // the signal that ended it, if any
+  std::string out;  // standard output, as bytes (kCapture only)
+  std::string err;  // standard error, as bytes
+};
+
+// Runs the built crcsmth with `arguments` (without the program's name).
+RunResult RunCrcsmth(const std::vector<std::string>& arguments,
+                     const RunOptions& options);
+
+// Whether an unprivileged user is to be used (the tests run as root).
+bool RunningAsRoot();
+
+// The user and group number that unprivileged runs take.
+inline constexpr unsigned kUnprivilegedId = 65534;
+
+// Hands `path` to the unprivileged user when running as root, so that a run
+// with `unprivileged` set may write there; makes the directories above it
+// passable.
+void GiveToUnprivilegedUser(const std::filesystem::path& path);
+
+}  // namespace crcsmth::testing
+
+#endif  // CRCSMTH_TESTS_SUPPORT_PROGRAM_H_

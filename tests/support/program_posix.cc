@@ -1,0 +1,145 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "support/program.h"
+
+namespace crcsmth::testing {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  return bytes;
+}
+
+// The program copied where the unprivileged user may run it: the build tree
+// may lie below a directory that only root can enter.
+std::string UnprivilegedProgram() {
+  static const std::string copy = [] {
+    char name[] = "/tmp/crcsmth-program-XXXXXX";
+    const char* dir = mkdtemp(name);
+    if (dir == nullptr) return std::string(CRCSMTH_PROGRAM);
+    chmod(dir, 0755);
+    const std::string path = std::string(dir) + "/crcsmth";
+    std::filesystem::copy_file(CRCSMTH_PROGRAM, path);
+    chmod(path.c_str(), 0755);
+    std::atexit([] {
+      const std::filesystem::path program = copy;
+      std::error_code error;
+      std::filesystem::remove_all(program.parent_path(), error);
+    });
+    return path;
+  }();
+  return copy;
+}
+
+// Runs in the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void StartChild(const std::vector<char*>& argv,
+                             const RunOptions& options, int out_fd,
+                             int err_fd, const char* program) {
+  if (chdir(options.directory.c_str()) != 0) _exit(126);
+  if (out_fd >= 0) {
+    dup2(out_fd, STDOUT_FILENO);
+  } else {
+    close(STDOUT_FILENO);
+  }
+  dup2(err_fd, STDERR_FILENO);
+  const int null_in = open("/dev/null", O_RDONLY);
+  dup2(null_in, STDIN_FILENO);
+  if (options.file_size_limit) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{*options.file_size_limit, *options.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+  if (options.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 ||
+        setuid(kUnprivilegedId) != 0) {
+      _exit(126);
+    }
+  }
+  execv(program, argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+void GiveToUnprivilegedUser(const std::filesystem::path& path) {
+  if (!RunningAsRoot()) return;
+  ASSERT_EQ(chown(path.c_str(), kUnprivilegedId, kUnprivilegedId), 0) << path;
+  for (std::filesystem::path up = path.parent_path();
+       !up.empty() && up != up.root_path(); up = up.parent_path()) {
+    struct stat info;
+    if (stat(up.c_str(), &info) == 0 && (info.st_mode & 0111) != 0111) {
+      chmod(up.c_str(), info.st_mode | 0111);
+    }
+  }
+}
+
+RunResult RunCrcsmth(const std::vector<std::string>& arguments,
+                     const RunOptions& options) {
+  const std::string program =
+      options.unprivileged && RunningAsRoot() ? UnprivilegedProgram()
+                                              : std::string(CRCSMTH_PROGRAM);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2];
+  EXPECT_EQ(pipe(err_pipe), 0);
+  int out_fd = -1;
+  if (options.output_fd) {
+    out_fd = *options.output_fd;
+  } else if (options.output == Output::kCapture) {
+    EXPECT_EQ(pipe(out_pipe), 0);
+    out_fd = out_pipe[1];
+  } else if (options.output == Output::kFull) {
+    out_fd = open("/dev/full", O_WRONLY);
+  }
+
+  const pid_t child = fork();
+  if (child == 0) StartChild(argv, options, out_fd, err_pipe[1], program.c_str());
+
+  close(err_pipe[1]);
+  if (out_pipe[1] >= 0) close(out_pipe[1]);
+  if (options.output == Output::kFull && !options.output_fd) close(out_fd);
+  RunResult result;
+  // The program writes far less than a pipe holds, so reading after it has
+  // ended cannot block it.
+  int wait_status = 0;
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  if (out_pipe[0] >= 0) result.out = ReadAll(out_pipe[0]);
+  result.err = ReadAll(err_pipe[0]);
+  if (WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    result.signal = WTERMSIG(wait_status);
+  }
+  EXPECT_NE(result.status, 126) << "the test could not start the program";
+  EXPECT_NE(result.status, 127) << "the test could not start the program";
+  return result;
+}
+
+}  // namespace crcsmth::testing

@@ -1,0 +1,25 @@
+#ifndef CRCSMTH_TESTS_SUPPORT_TEMP_DIR_H_
+#define CRCSMTH_TESTS_SUPPORT_TEMP_DIR_H_
+
+#include <filesystem>
+
+namespace crcsmth::testing {
+
+// A fresh directory of its own, removed with everything in it when the
+// object goes, whether the test passed or not.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace crcsmth::testing
+
+#endif  // CRCSMTH_TESTS_SUPPORT_TEMP_DIR_H_
