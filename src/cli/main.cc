@@ -6,6 +6,6 @@
 int main(int argc, char** argv) {
   crcsmth::PrepareStandardStreams();
   crcsmth::RunProgram(
-      std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(
-          argc > 0 ? 1 : 0));
+      std::span<char* const>(argv, static_cast<std::size_t>(argc))
+          .subspan(argc > 0 ? 1 : 0));
 }

@@ -34,11 +34,13 @@ const SplitCase kSplitCases[] = {
     {"tab_inside_name", "-c my\ttrack", Command{"-C", "MY\tTRACK"}},
     {"tab_after_name_stays", "-c summer\t", Command{"-C", "SUMMER\t"}},
     {"extension_glued", "-Csummer.cel", Command{"-C", "SUMMER.CEL"}},
-    {"high_bytes_kept", "-a \xe9t\xc3\xa9\xff", Command{"-A", "\xe9T\xc3\xa9\xff"}},
+    {"high_bytes_kept", "-a \xe9t\xc3\xa9\xff",
+     Command{"-A", "\xe9T\xc3\xa9\xff"}},
     {"only_a_to_z_upper_cased", "-a {`az@[}", Command{"-A", "{`AZ@[}"}},
     {"ends_at_cr", "-a summer\rwinter", Command{"-A", "SUMMER"}},
     {"ends_at_nul", std::string("-a sum\0mer", 10), Command{"-A", "SUM"}},
-    {"path_characters_kept", "-c tracks\\sub/x.y", Command{"-C", "TRACKS\\SUB/X.Y"}},
+    {"path_characters_kept", "-c tracks\\sub/x.y",
+     Command{"-C", "TRACKS\\SUB/X.Y"}},
 };
 
 void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
@@ -57,11 +59,10 @@ TEST_P(SplitTailTest, GivesOptionAndTrackName) {
   EXPECT_EQ(command.track_name, c.expected->track_name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, SplitTailTest, ::testing::ValuesIn(kSplitCases),
-    [](const ::testing::TestParamInfo<SplitCase>& row) {
-      return std::string(row.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Tails, SplitTailTest, ::testing::ValuesIn(kSplitCases),
+                         [](const ::testing::TestParamInfo<SplitCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(CommandTailTest, KeepsBlanksInsideAndAtTheEnd) {
   EXPECT_EQ(CommandTail("   -c  a b  ").text(), "-C  A B  ");

@@ -1,4 +1,6 @@
 // Runs the built program and checks what it writes and how it ends.
+#include "support/program.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "support/files.h"
-#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace crcsmth {
@@ -50,18 +51,19 @@ class UsageRunTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageRunTest, WritesUsageTextAndExitsWith2) {
   ScopedTempDir dir;
-  const RunResult run = RunCrcsmth(GetParam().arguments, {.directory = dir.path()});
+  const RunResult run =
+      RunCrcsmth(GetParam().arguments, {.directory = dir.path()});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, UsageText());
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(testing::ListNames(dir.path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, UsageRunTest, ::testing::ValuesIn(kUsageCases),
-    [](const ::testing::TestParamInfo<UsageCase>& row) {
-      return std::string(row.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageRunTest,
+                         ::testing::ValuesIn(kUsageCases),
+                         [](const ::testing::TestParamInfo<UsageCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST(UsageTextTest, GoldenFileHoldsSixteenCrLfLines) {
   const std::string usage = UsageText();

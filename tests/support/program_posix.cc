@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "support/program.h"
 
@@ -52,8 +52,8 @@ std::string UnprivilegedProgram() {
 
 // Runs in the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(const std::vector<char*>& argv,
-                             const RunOptions& options, int out_fd,
-                             int err_fd, const char* program) {
+                             const RunOptions& options, int out_fd, int err_fd,
+                             const char* program) {
   if (chdir(options.directory.c_str()) != 0) _exit(126);
   if (out_fd >= 0) {
     dup2(out_fd, STDOUT_FILENO);
@@ -96,9 +96,9 @@ void GiveToUnprivilegedUser(const std::filesystem::path& path) {
 
 RunResult RunCrcsmth(const std::vector<std::string>& arguments,
                      const RunOptions& options) {
-  const std::string program =
-      options.unprivileged && RunningAsRoot() ? UnprivilegedProgram()
-                                              : std::string(CRCSMTH_PROGRAM);
+  const std::string program = options.unprivileged && RunningAsRoot()
+                                  ? UnprivilegedProgram()
+                                  : std::string(CRCSMTH_PROGRAM);
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -119,7 +119,8 @@ RunResult RunCrcsmth(const std::vector<std::string>& arguments,
   }
 
   const pid_t child = fork();
-  if (child == 0) StartChild(argv, options, out_fd, err_pipe[1], program.c_str());
+  if (child == 0)
+    StartChild(argv, options, out_fd, err_pipe[1], program.c_str());
 
   close(err_pipe[1]);
   if (out_pipe[1] >= 0) close(out_pipe[1]);
