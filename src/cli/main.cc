@@ -1,10 +1,10 @@
 #include <span>
 
 #include "cli/run.h"
-#include "host/console.h"
+#include "host/process.h"
 
 int main(int argc, char** argv) {
-  crcsmth::PrepareStandardStreams();
+  crcsmth::PrepareProcess();
   crcsmth::RunProgram(
       std::span<char* const>(argv, static_cast<std::size_t>(argc))
           .subspan(argc > 0 ? 1 : 0));

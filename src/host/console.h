@@ -5,13 +5,6 @@
 
 namespace crcsmth {
 
-// Makes the standard streams safe to use for the whole run. A standard stream
-// that is closed is opened on the null device, so that no file the program
-// opens takes its number (and receives the usage text); a reader that closes
-// its end of a pipe gives a write error instead of ending the process.
-// Call once, first thing.
-void PrepareStandardStreams();
-
 // Writes `text` to standard output, on after a partial write. An error that
 // only means the text cannot be stored (a full disk, a closed pipe, a closed
 // or invalid stream) cuts the text short without a word. A device error

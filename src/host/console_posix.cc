@@ -1,6 +1,4 @@
 #include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,16 +55,6 @@ int WriteAll(int fd, std::string_view text) {
 }
 
 }  // namespace
-
-void PrepareStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      // open() takes the lowest free number, which is `fd`.
-      open("/dev/null", O_RDWR);
-    }
-  }
-  signal(SIGPIPE, SIG_IGN);
-}
 
 void WriteStandardOutput(std::string_view text) {
   int error = WriteAll(STDOUT_FILENO, text);

@@ -38,4 +38,13 @@ ScopedTempDir::~ScopedTempDir() {
   std::filesystem::remove_all(path_, error);
 }
 
+ScopedCurrentDir::ScopedCurrentDir() : saved_(std::filesystem::current_path()) {
+  std::filesystem::current_path(dir_.path());
+}
+
+ScopedCurrentDir::~ScopedCurrentDir() {
+  std::error_code error;
+  std::filesystem::current_path(saved_, error);
+}
+
 }  // namespace crcsmth::testing

@@ -20,6 +20,21 @@ class ScopedTempDir {
   std::filesystem::path path_;
 };
 
+// A ScopedTempDir that is the current directory while the object lives.
+class ScopedCurrentDir {
+ public:
+  ScopedCurrentDir();
+  ~ScopedCurrentDir();
+  ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+  ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  std::filesystem::path saved_;
+  ScopedTempDir dir_;
+};
+
 }  // namespace crcsmth::testing
 
 #endif  // CRCSMTH_TESTS_SUPPORT_TEMP_DIR_H_

@@ -1,0 +1,31 @@
+#ifndef CRCSMTH_HOST_DOS_NAME_H_
+#define CRCSMTH_HOST_DOS_NAME_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace crcsmth {
+
+// A file name as the program forms it, split into its parts. Both "/" and
+// "\" separate directories.
+struct DosPath {
+  bool absolute = false;  // the name begins with a separator
+  std::vector<std::string> directories;
+  std::string file;  // the file's own name, the last part
+};
+
+// Whether `own_name`, a file's own name without directories, follows the 8.3
+// rule: one to eight characters, then optionally a full stop and at most
+// three more; no second full stop; no control character, nothing from code
+// 127 up, and none of * ? " + , : ; < = > [ ] |.
+bool FollowsDosRule(std::string_view own_name);
+
+// Splits `name` into its parts. Raises a Failure when the file's own name
+// breaks the 8.3 rule or a part is empty; directory parts are the host's
+// business.
+DosPath ParseDosPath(std::string_view name);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_HOST_DOS_NAME_H_

@@ -1,0 +1,70 @@
+#ifndef CRCSMTH_HOST_FILES_H_
+#define CRCSMTH_HOST_FILES_H_
+
+// The program's files on the host, with DOS's conventions. Every name here is
+// a name the program formed (see dos_name.h): each part of it is looked up
+// ignoring the case of a to z, an exact match first; where a part has no
+// exact match and several that differ in case only, that is a failure. Every
+// host error raises a Failure that carries the host's error text and the
+// path; nothing ever asks the user a question.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace crcsmth {
+
+// An existing regular file, open for reading only.
+class InputFile {
+ public:
+  // Opens the file `name`. Raises a Failure when the name breaks the 8.3
+  // rule, when there is no such file, when it is not a regular file (a
+  // directory, a FIFO, a device: none is opened far enough to block) or
+  // cannot be read. Never creates a file.
+  static InputFile Open(std::string_view name);
+
+  // Opens the file `name` as Open does and holds it until this object goes,
+  // for one editor at a time: it waits while another run holds it. Once it
+  // returns, `name` still refers to the held file, so an editor that
+  // replaces the file before letting go of it loses no other editor's work.
+  static InputFile OpenHeld(std::string_view name);
+
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&&) = delete;
+  ~InputFile();
+
+  // The file's length in bytes.
+  std::uint64_t Length() const;
+
+  // Reads bytes.size() bytes from `offset` on. Raises a Failure unless every
+  // one of them was read, past the end of the file among others.
+  void ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const;
+
+ private:
+  InputFile(std::intptr_t handle, std::string path)
+      : handle_(handle), path_(std::move(path)) {}
+
+  std::intptr_t handle_;  // the host's own handle of the open file
+  std::string path_;      // the host's path, for failure reasons
+};
+
+// Replaces the file `name` whole with `pieces`, one after the other, each in
+// one write: the bytes go to a new file beside it, which is synced to disk
+// and then renamed over it. A missing file is created under the name as
+// formed, in the directory that look-up found, with the host's ordinary
+// permissions. An existing file keeps its permission bits; where it is a
+// symbolic link, the file it points to is replaced and the link stays.
+// Raises a Failure, before writing anything, when the name breaks the 8.3
+// rule or an existing file may not be written or is not a regular file; and
+// when a write stores fewer bytes than asked or any other step fails. On
+// every failure the file is byte for byte what it was (or still missing) and
+// the new file is gone.
+void ReplaceFile(std::string_view name,
+                 std::initializer_list<std::span<const std::byte>> pieces);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_HOST_FILES_H_

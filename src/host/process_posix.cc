@@ -1,0 +1,20 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+
+#include "host/process.h"
+
+namespace crcsmth {
+
+void PrepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // open() takes the lowest free number, which is `fd`.
+      open("/dev/null", O_RDWR);
+    }
+  }
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace crcsmth
