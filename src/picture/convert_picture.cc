@@ -1,9 +1,38 @@
 #include "picture/convert_picture.h"
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "failure/failure.h"
+#include "picture/track_image.h"
 
 namespace crcsmth {
 
-void ConvertPicture(std::string_view) { Fail("conversion not built yet"); }
+void DrawPicture(const InputFile& picture, Canvas& canvas) {
+  const std::uint64_t length = picture.Length();
+  if (length < kFirstPixelPosition) Fail("picture has no pixel bytes");
+  const std::uint64_t last = std::min(length, kLastCanvasPosition);
+  const auto count = static_cast<std::size_t>(last - kFirstPixelPosition + 1);
+  // Every byte is read into before it is used, so none is cleared first.
+  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+  const std::span<std::uint8_t> rows(pixels.get(), count);
+  picture.ReadAt(kFirstPixelPosition - 1, std::as_writable_bytes(rows));
+  std::int32_t y = kFirstPixelRow;
+  for (std::size_t start = 0; start < rows.size(); start += kCanvasWidth, ++y) {
+    canvas.PlotRow(y, rows.subspan(start, std::min<std::size_t>(
+                                              kCanvasWidth, count - start)));
+  }
+}
+
+void ConvertPicture(std::string_view track_name) {
+  // The one canvas of the run. Being static, it starts out zeroed by the
+  // loader rather than by a clearing pass of its own.
+  static Canvas canvas;
+  canvas.EnterGraphicsMode();
+  const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
+  DrawPicture(picture, canvas);
+  SaveTrackImage(track_name, canvas);
+}
 
 }  // namespace crcsmth

@@ -21,10 +21,7 @@ using testing::RunCrcsmth;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::ScopedTempDir;
-
-std::string UsageText() {
-  return ReadBytes(std::string(CRCSMTH_TEST_DATA) + "/cli/data/usage.golden");
-}
+using testing::UsageText;
 
 struct UsageCase {
   const char* name;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/program.h"
+
 namespace crcsmth::testing {
 
 std::string ReadBytes(const std::filesystem::path& path) {
@@ -25,6 +27,11 @@ std::set<std::string> ListNames(const std::filesystem::path& directory) {
     names.insert(entry.path().filename().string());
   }
   return names;
+}
+
+std::string UsageText() {
+  return ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "cli" / "data" /
+                   "usage.golden");
 }
 
 }  // namespace crcsmth::testing

@@ -40,6 +40,9 @@ struct RunResult {
 RunResult RunCrcsmth(const std::vector<std::string>& arguments,
                      const RunOptions& options);
 
+// The usage text, as the golden file holds it.
+std::string UsageText();
+
 // Whether an unprivileged user is to be used (the tests run as root).
 bool RunningAsRoot();
 

@@ -1,0 +1,17 @@
+#include "picture/track_image.h"
+
+#include <span>
+#include <string>
+
+#include "host/files.h"
+
+namespace crcsmth {
+
+void SaveTrackImage(std::string_view track_name, const Canvas& canvas) {
+  ReplaceFile(std::string(track_name) + ".trk",
+              {std::as_bytes(std::span(kTrackImageHeader)),
+               std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
+                                                    kTrackImageLength))});
+}
+
+}  // namespace crcsmth

@@ -1,0 +1,37 @@
+#ifndef CRCSMTH_PICTURE_TRACK_IMAGE_H_
+#define CRCSMTH_PICTURE_TRACK_IMAGE_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "picture/canvas.h"
+
+namespace crcsmth {
+
+// The track image is a memory image: a 7-byte header that says where in
+// display memory its bytes belong, then canvas rows 20 to 199.
+inline constexpr std::uint8_t kTrackImageSignature = 0xFD;
+inline constexpr std::uint16_t kTrackImageSegment = 0xA000;  // mode 13h memory
+inline constexpr std::uint16_t kTrackImageOffset = 6400;     // row 20
+inline constexpr std::uint16_t kTrackImageLength = 57600;    // rows 20 to 199
+
+// The header: the signature, then the three words, each low byte first.
+inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
+    kTrackImageSignature,    kTrackImageSegment & 0xFF,
+    kTrackImageSegment >> 8, kTrackImageOffset & 0xFF,
+    kTrackImageOffset >> 8,  kTrackImageLength & 0xFF,
+    kTrackImageLength >> 8,
+};
+
+// Writes the track image `track_name` + ".trk": the header, then canvas
+// bytes 6400 to 63999 straight from the canvas's storage, in two writes; the
+// file is exactly 57,607 bytes. The file is replaced whole: on a failure
+// (a bad name, a read-only file, a full disk...) it raises a Failure and an
+// older image of that name is left byte for byte as it was.
+void SaveTrackImage(std::string_view track_name, const Canvas& canvas);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_PICTURE_TRACK_IMAGE_H_
