@@ -67,6 +67,8 @@ measure usage
 measure usage_unknown_option -x summer
 measure convert_64800_bytes -c small
 measure convert_1_gib -c big
+measure add -a autumn
+measure remove -r winter
 
 ratio=$(awk -v big="${counts[convert_1_gib]}" -v small="${counts[convert_64800_bytes]}" \
   'BEGIN { printf "%.3f", big / small }')

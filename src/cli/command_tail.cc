@@ -1,6 +1,7 @@
 #include "cli/command_tail.h"
 
 #include "failure/failure.h"
+#include "host/dos_name.h"
 
 namespace crcsmth {
 namespace {
@@ -32,10 +33,7 @@ CommandTail::CommandTail(std::string_view typed) {
   typed.remove_prefix(start);
   typed = typed.substr(0, typed.find_first_of(std::string_view("\r\0", 2)));
   text_.reserve(typed.size());
-  for (const char byte : typed) {
-    text_ += (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A')
-                                          : byte;
-  }
+  for (const char byte : typed) text_ += UpperCaseLetter(byte);
 }
 
 Command SplitTail(const CommandTail& tail) {

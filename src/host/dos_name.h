@@ -15,6 +15,11 @@ struct DosPath {
   std::string file;  // the file's own name, the last part
 };
 
+// DOS turns only the letters a to z to upper case; every other byte stays.
+constexpr char UpperCaseLetter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Whether `own_name`, a file's own name without directories, follows the 8.3
 // rule: one to eight characters, then optionally a full stop and at most
 // three more; no second full stop; no control character, nothing from code

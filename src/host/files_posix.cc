@@ -31,10 +31,7 @@ std::string Join(const std::string& directory, std::string_view part) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
   }
   return true;
 }

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,69 @@ TEST_P(UsageRunTest, WritesUsageTextAndExitsWith2) {
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageRunTest,
                          ::testing::ValuesIn(kUsageCases),
                          [](const ::testing::TestParamInfo<UsageCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+struct TaskCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  bool converted;                   // SUMMER.trk was written
+  std::optional<std::string> list;  // tracks.lst afterwards; nullopt: as before
+};
+
+void PrintTo(const TaskCase& c, std::ostream* out) { *out << c.name; }
+
+const char kList[] = "WINTER\r\n\r\n\r\n";
+
+// Command lines that name a task, run in a directory that holds the picture
+// SUMMER.cel and the list WINTER: each shows which task ran by what it did.
+const TaskCase kTaskCases[] = {
+    {"blank_then_option", {" -c summer"}, 0, true, std::nullopt},
+    {"name_glued_to_option", {"-Csummer"}, 0, true, std::nullopt},
+    {"blanks_around_name", {"-c  summer  "}, 0, true, std::nullopt},
+    {"arguments_joined", {"-c", "summer"}, 0, true, std::nullopt},
+    {"blank_inside_name",
+     {"  -a my track"},
+     0,
+     false,
+     "WINTER\r\nMY TRACK\r\n\r\n\r\n"},
+    {"add_glued", {"-Asummer"}, 0, false, "WINTER\r\nSUMMER\r\n\r\n\r\n"},
+    {"add_mixed_case",
+     {"-a", "Summer"},
+     0,
+     false,
+     "WINTER\r\nSUMMER\r\n\r\n\r\n"},
+    {"remove", {"-R", "winter"}, 0, false, "\r\n\r\n"},
+    // A task with an empty name runs, and fails: nothing matches, and an
+    // empty picture name breaks the 8.3 rule.
+    {"remove_alone", {"-r"}, 1, false, std::nullopt},
+    {"convert_alone", {"-C"}, 1, false, std::nullopt},
+    {"convert_name_with_extension", {"-Csummer.cel"}, 1, false, std::nullopt},
+};
+
+class TaskRunTest : public ::testing::TestWithParam<TaskCase> {};
+
+TEST_P(TaskRunTest, RunsTheTaskTheTailNames) {
+  const TaskCase& c = GetParam();
+  ScopedTempDir dir;
+  testing::WriteBytes(dir.path() / "SUMMER.cel", std::string(65120, 'p'));
+  testing::WriteBytes(dir.path() / "tracks.lst", kList);
+  const RunResult run = RunCrcsmth(c.arguments, {.directory = dir.path()});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.status == 0 ? "" : UsageText());
+  std::set<std::string> names{"SUMMER.cel", "tracks.lst"};
+  if (c.converted) {
+    names.insert("SUMMER.trk");
+    EXPECT_EQ(ReadBytes(dir.path() / "SUMMER.trk").size(), 57607u);
+  }
+  EXPECT_EQ(testing::ListNames(dir.path()), names);
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"), c.list.value_or(kList));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, TaskRunTest,
+                         ::testing::ValuesIn(kTaskCases),
+                         [](const ::testing::TestParamInfo<TaskCase>& row) {
                            return std::string(row.param.name);
                          });
 

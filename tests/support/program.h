@@ -40,6 +40,12 @@ struct RunResult {
 RunResult RunCrcsmth(const std::vector<std::string>& arguments,
                      const RunOptions& options);
 
+// Starts one run of the built crcsmth for each of `runs`, all at once, and
+// waits for every one of them.
+std::vector<RunResult> RunCrcsmthTogether(
+    const std::vector<std::vector<std::string>>& runs,
+    const RunOptions& options);
+
 // The usage text, as the golden file holds it.
 std::string UsageText();
 

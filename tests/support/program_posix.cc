@@ -94,8 +94,17 @@ void GiveToUnprivilegedUser(const std::filesystem::path& path) {
   }
 }
 
-RunResult RunCrcsmth(const std::vector<std::string>& arguments,
-                     const RunOptions& options) {
+namespace {
+
+// A run that has been started and not yet waited for.
+struct StartedRun {
+  pid_t child;
+  int out_fd;  // the read end of the stdout pipe, or -1
+  int err_fd;  // the read end of the stderr pipe
+};
+
+StartedRun Start(const std::vector<std::string>& arguments,
+                 const RunOptions& options) {
   const std::string program = options.unprivileged && RunningAsRoot()
                                   ? UnprivilegedProgram()
                                   : std::string(CRCSMTH_PROGRAM);
@@ -107,32 +116,36 @@ RunResult RunCrcsmth(const std::vector<std::string>& arguments,
 
   int out_pipe[2] = {-1, -1};
   int err_pipe[2];
-  EXPECT_EQ(pipe(err_pipe), 0);
+  EXPECT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
   int out_fd = -1;
   if (options.output_fd) {
     out_fd = *options.output_fd;
   } else if (options.output == Output::kCapture) {
-    EXPECT_EQ(pipe(out_pipe), 0);
+    EXPECT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
     out_fd = out_pipe[1];
   } else if (options.output == Output::kFull) {
-    out_fd = open("/dev/full", O_WRONLY);
+    out_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   }
 
   const pid_t child = fork();
-  if (child == 0)
+  if (child == 0) {
     StartChild(argv, options, out_fd, err_pipe[1], program.c_str());
-
+  }
   close(err_pipe[1]);
   if (out_pipe[1] >= 0) close(out_pipe[1]);
   if (options.output == Output::kFull && !options.output_fd) close(out_fd);
+  return {child, out_pipe[0], err_pipe[0]};
+}
+
+RunResult Finish(const StartedRun& started) {
   RunResult result;
   // The program writes far less than a pipe holds, so reading after it has
   // ended cannot block it.
   int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  while (waitpid(started.child, &wait_status, 0) < 0 && errno == EINTR) {
   }
-  if (out_pipe[0] >= 0) result.out = ReadAll(out_pipe[0]);
-  result.err = ReadAll(err_pipe[0]);
+  if (started.out_fd >= 0) result.out = ReadAll(started.out_fd);
+  result.err = ReadAll(started.err_fd);
   if (WIFEXITED(wait_status)) {
     result.status = WEXITSTATUS(wait_status);
   } else if (WIFSIGNALED(wait_status)) {
@@ -141,6 +154,25 @@ RunResult RunCrcsmth(const std::vector<std::string>& arguments,
   EXPECT_NE(result.status, 126) << "the test could not start the program";
   EXPECT_NE(result.status, 127) << "the test could not start the program";
   return result;
+}
+
+}  // namespace
+
+RunResult RunCrcsmth(const std::vector<std::string>& arguments,
+                     const RunOptions& options) {
+  return Finish(Start(arguments, options));
+}
+
+std::vector<RunResult> RunCrcsmthTogether(
+    const std::vector<std::vector<std::string>>& runs,
+    const RunOptions& options) {
+  std::vector<StartedRun> started;
+  for (const std::vector<std::string>& arguments : runs) {
+    started.push_back(Start(arguments, options));
+  }
+  std::vector<RunResult> results;
+  for (const StartedRun& run : started) results.push_back(Finish(run));
+  return results;
 }
 
 }  // namespace crcsmth::testing

@@ -1,0 +1,67 @@
+#include "tracklist/track_list.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "failure/failure.h"
+
+namespace crcsmth {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// What follows the last entry: two empty lines.
+constexpr std::string_view kListEnd = "\r\n\r\n";
+// How much of the file one read takes.
+constexpr std::uint64_t kReadSize = 4096;
+
+}  // namespace
+
+TrackList ReadTrackList(LineReader& reader) {
+  TrackList list;
+  for (;;) {
+    std::optional<std::string> line = reader.ReadLine();
+    if (!line) Fail("the track list ends before its empty line");
+    if (line->empty()) return list;
+    list.entries.push_back(std::move(*line));
+  }
+}
+
+TrackList ParseTrackList(std::string_view bytes) {
+  LineReader reader([bytes]() mutable { return std::exchange(bytes, {}); });
+  return ReadTrackList(reader);
+}
+
+std::string FormatTrackList(const TrackList& list) {
+  std::string bytes;
+  for (const std::string& entry : list.entries) {
+    bytes += entry;
+    bytes += kLineEnd;
+  }
+  bytes += kListEnd;
+  return bytes;
+}
+
+TrackList LoadTrackList(const InputFile& file) {
+  const std::uint64_t length = file.Length();
+  std::uint64_t offset = 0;
+  std::string buffer;
+  LineReader reader([&]() -> std::string_view {
+    buffer.resize(
+        static_cast<std::size_t>(std::min(kReadSize, length - offset)));
+    file.ReadAt(offset, std::as_writable_bytes(std::span(buffer)));
+    offset += buffer.size();
+    return buffer;
+  });
+  return ReadTrackList(reader);
+}
+
+void SaveTrackList(const TrackList& list) {
+  const std::string bytes = FormatTrackList(list);
+  if (ParseTrackList(bytes).entries != list.entries) {
+    Fail("the track list would not read back as its entries");
+  }
+  ReplaceFile(kTrackListName, {std::as_bytes(std::span(bytes))});
+}
+
+}  // namespace crcsmth

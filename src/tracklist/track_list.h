@@ -1,0 +1,48 @@
+#ifndef CRCSMTH_TRACKLIST_TRACK_LIST_H_
+#define CRCSMTH_TRACKLIST_TRACK_LIST_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/files.h"
+#include "tracklist/line_reader.h"
+
+namespace crcsmth {
+
+// The game's list of tracks, a text file in the current directory.
+inline constexpr char kTrackListName[] = "tracks.lst";
+// The game keeps at most this many names.
+inline constexpr std::size_t kMaxTrackCount = 20;
+
+// The list's entries in order, each a non-empty line taken byte for byte:
+// case, blanks and quotation marks as they stand in the file.
+struct TrackList {
+  std::vector<std::string> entries;
+};
+
+// Reads the lines up to the first empty one, which ends the list; nothing
+// after it is read. Raises a Failure when the file ends (or reaches the
+// 0x1A mark) before that empty line.
+TrackList ReadTrackList(LineReader& reader);
+
+// ReadTrackList over bytes in memory.
+TrackList ParseTrackList(std::string_view bytes);
+
+// The bytes of the list file: each entry followed by CR LF, then CR LF
+// CR LF, and nothing else.
+std::string FormatTrackList(const TrackList& list);
+
+// Reads the list from `file`, as ReadTrackList does.
+TrackList LoadTrackList(const InputFile& file);
+
+// Replaces "tracks.lst" whole with FormatTrackList(list). Raises a Failure,
+// and leaves the file as it was, when those bytes would not read back as
+// exactly these entries (an entry kept from an odd file, say one that ends
+// in LF, would be joined to the next) or when the file cannot be replaced.
+void SaveTrackList(const TrackList& list);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_TRACKLIST_TRACK_LIST_H_

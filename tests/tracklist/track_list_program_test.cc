@@ -1,0 +1,220 @@
+// The -A and -R tasks through the built program: bytes in, bytes out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace crcsmth {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::RunCrcsmth;
+using testing::RunResult;
+using testing::UsageText;
+using testing::WriteBytes;
+
+// A list file of the entries E01, E02, ... `count`, as the program writes it.
+std::string Numbered(int first, int last, int skip = 0) {
+  std::string bytes;
+  for (int i = first; i <= last; ++i) {
+    if (i == skip) continue;
+    bytes += (i < 10 ? "E0" : "E") + std::to_string(i) + "\r\n";
+  }
+  return bytes + "\r\n\r\n";
+}
+
+struct EditCase {
+  const char* name;
+  std::string before;
+  std::vector<std::string> arguments;
+  std::optional<std::string> after;  // nullopt: the run fails, file untouched
+};
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
+const EditCase kEditCases[] = {
+    {"add_appends",
+     "SUMMER\r\nWINTER\r\n\r\n\r\n",
+     {"-a", "autumn"},
+     "SUMMER\r\nWINTER\r\nAUTUMN\r\n\r\n\r\n"},
+    {"remove_from_three",
+     "SUMMER\r\nWINTER\r\nAUTUMN\r\n\r\n\r\n",
+     {"-r", "winter"},
+     "SUMMER\r\nAUTUMN\r\n\r\n\r\n"},
+    {"remove_the_only_entry",
+     "SUMMER\r\n\r\n\r\n",
+     {"-R", "SUMMER"},
+     "\r\n\r\n"},
+    {"add_to_one_empty_line", "\r\n", {"-aautumn"}, "AUTUMN\r\n\r\n\r\n"},
+    {"add_to_empty_list", "\r\n\r\n", {"-a", "autumn"}, "AUTUMN\r\n\r\n\r\n"},
+    {"duplicate_removes_the_later",
+     "WINTER\r\nSUMMER\r\nWINTER\r\nSPRING\r\n\r\n",
+     {"-r", "winter"},
+     "WINTER\r\nSUMMER\r\nSPRING\r\n\r\n\r\n"},
+    {"lower_case_entry_matches",
+     "summer\r\nWinter\r\n\r\n",
+     {"-r", "winter"},
+     "summer\r\n\r\n\r\n"},
+    {"entry_with_blanks_does_not_match",
+     " WINTER\r\nWINTER \r\n\r\n",
+     {"-r", "winter"},
+     std::nullopt},
+    {"untouched_entries_stay_byte_for_byte",
+     "my \"Track\", one\r\n  spaced  \r\n\xe9t\xe9\t\r\n\r\n",
+     {"-a", "x"},
+     "my \"Track\", one\r\n  spaced  \r\n\xe9t\xe9\t\r\nX\r\n\r\n\r\n"},
+    {"blank_inside_the_name",
+     "SUMMER\r\n\r\n",
+     {"-a", "my", "track"},
+     "SUMMER\r\nMY TRACK\r\n\r\n\r\n"},
+    {"add_keeps_a_duplicate",
+     "SUMMER\r\n\r\n",
+     {"-a", "summer"},
+     "SUMMER\r\nSUMMER\r\n\r\n\r\n"},
+    {"note_after_the_list_goes_on_add",
+     "SUMMER\r\n\r\nnote\r\nmore\r\n",
+     {"-a", "autumn"},
+     "SUMMER\r\nAUTUMN\r\n\r\n\r\n"},
+    {"note_after_the_list_goes_on_remove",
+     "SUMMER\r\nWINTER\r\n\r\nnote\r\n",
+     {"-r", "winter"},
+     "SUMMER\r\n\r\n\r\n"},
+    {"cr_only_line_ends",
+     "SUMMER\rWINTER\r\r",
+     {"-a", "autumn"},
+     "SUMMER\r\nWINTER\r\nAUTUMN\r\n\r\n\r\n"},
+    {"lf_only_file_fails",
+     "SUMMER\nWINTER\n\n",
+     {"-a", "autumn"},
+     std::nullopt},
+    {"mark_behind_the_empty_line_is_ignored",
+     "SUMMER\r\n\r\n\x1Ajunk",
+     {"-a", "autumn"},
+     "SUMMER\r\nAUTUMN\r\n\r\n\r\n"},
+    {"mark_where_the_empty_line_belongs",
+     "SUMMER\r\n\x1A\r\n",
+     {"-a", "autumn"},
+     std::nullopt},
+    {"empty_file_fails", "", {"-a", "autumn"}, std::nullopt},
+    {"no_empty_line_fails",
+     "SUMMER\r\nWINTER\r\n",
+     {"-r", "winter"},
+     std::nullopt},
+    {"nul_bytes_are_dropped",
+     "SUM\0MER\r\n\0\r\n"s,
+     {"-a", "x"},
+     "SUMMER\r\nX\r\n\r\n\r\n"},
+    {"lf_after_cr_nul_is_text",
+     "SUMMER\r\0\nWINTER\r\n\r\n"s,
+     {"-a", "x"},
+     "SUMMER\r\n\nWINTER\r\nX\r\n\r\n\r\n"},
+    {"entry_ending_in_lf_is_not_joined",
+     "A\n\0\r\nB\r\n\r\n"s,
+     {"-a", "c"},
+     std::nullopt},
+    {"empty_name_is_not_added", "SUMMER\r\n\r\n", {"-a"}, std::nullopt},
+    {"name_with_lf_is_refused",
+     "SUMMER\r\n\r\n",
+     {"-a", "one\ntwo"},
+     std::nullopt},
+    {"name_with_mark_is_refused",
+     "SUMMER\r\n\r\n",
+     {"-a", "one\x1Atwo"},
+     std::nullopt},
+    {"nineteen_and_an_add_give_twenty",
+     Numbered(1, 19),
+     {"-a", "e20"},
+     Numbered(1, 20)},
+    {"add_to_twenty_fails", Numbered(1, 20), {"-a", "e21"}, std::nullopt},
+    {"remove_from_twenty", Numbered(1, 20), {"-r", "e07"}, Numbered(1, 20, 7)},
+    {"remove_from_twenty_five_loses_nothing",
+     Numbered(1, 25),
+     {"-r", "e10"},
+     Numbered(1, 25, 10)},
+    {"add_to_twenty_five_fails", Numbered(1, 25), {"-a", "e26"}, std::nullopt},
+    {"remove_an_absent_name",
+     "SUMMER\r\nWINTER\r\n\r\n\r\n",
+     {"-r", "autumn"},
+     std::nullopt},
+    {"remove_from_an_empty_list", "\r\n\r\n", {"-r", "autumn"}, std::nullopt},
+    {"remove_the_empty_name", "SUMMER\r\n\r\n", {"-r"}, std::nullopt},
+};
+
+class TrackListEditTest : public ::testing::TestWithParam<EditCase> {
+ protected:
+  testing::ScopedTempDir dir_;
+};
+
+TEST_P(TrackListEditTest, GivesTheseBytes) {
+  const EditCase& c = GetParam();
+  const fs::path list = dir_.path() / "tracks.lst";
+  WriteBytes(list, c.before);
+  // An old time, so that any write to the file would show.
+  const auto old_time =
+      fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(list, old_time);
+
+  const RunResult run = RunCrcsmth(c.arguments, {.directory = dir_.path()});
+  EXPECT_EQ(ListNames(dir_.path()), std::set<std::string>{"tracks.lst"});
+  EXPECT_EQ(run.err, "");
+  if (c.after) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(list), *c.after);
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, UsageText());
+    EXPECT_EQ(ReadBytes(list), c.before);
+    EXPECT_EQ(fs::last_write_time(list), old_time);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrackListEditTest,
+                         ::testing::ValuesIn(kEditCases),
+                         [](const ::testing::TestParamInfo<EditCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+TEST(TrackListFileTest, MissingListFailsAndIsNotCreated) {
+  testing::ScopedTempDir dir;
+  for (const char* option : {"-a", "-r"}) {
+    const RunResult run =
+        RunCrcsmth({option, "summer"}, {.directory = dir.path()});
+    EXPECT_EQ(run.status, 1) << option;
+    EXPECT_EQ(run.out, UsageText());
+    EXPECT_TRUE(ListNames(dir.path()).empty()) << option;
+  }
+}
+
+TEST(TrackListFileTest, ListIsFoundWhateverItsCase) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "TRACKS.LST", "SUMMER\r\n\r\n\r\n");
+  EXPECT_EQ(RunCrcsmth({"-a", "winter"}, {.directory = dir.path()}).status, 0);
+  EXPECT_EQ(RunCrcsmth({"-r", "summer"}, {.directory = dir.path()}).status, 0);
+  EXPECT_EQ(ListNames(dir.path()), std::set<std::string>{"TRACKS.LST"});
+  EXPECT_EQ(ReadBytes(dir.path() / "TRACKS.LST"), "WINTER\r\n\r\n\r\n");
+}
+
+TEST(TrackListFileTest, ListIsInTheCurrentDirectoryEvenForAPathName) {
+  testing::ScopedTempDir dir;
+  fs::create_directory(dir.path() / "tracks");
+  WriteBytes(dir.path() / "tracks.lst", "\r\n\r\n");
+  EXPECT_EQ(
+      RunCrcsmth({"-a", "tracks/summer"}, {.directory = dir.path()}).status, 0);
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"), "TRACKS/SUMMER\r\n\r\n\r\n");
+  EXPECT_TRUE(ListNames(dir.path() / "tracks").empty());
+}
+
+}  // namespace
+}  // namespace crcsmth
