@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
 #include "support/program.h"
@@ -30,24 +29,34 @@ std::string ReadAll(int fd) {
 }
 
 // The program copied where the unprivileged user may run it: the build tree
-// may lie below a directory that only root can enter.
-std::string UnprivilegedProgram() {
-  static const std::string copy = [] {
+// may lie below a directory that only root can enter. The copy goes with the
+// test program.
+class ProgramCopy {
+ public:
+  ProgramCopy() {
     char name[] = "/tmp/crcsmth-program-XXXXXX";
-    const char* dir = mkdtemp(name);
-    if (dir == nullptr) return std::string(CRCSMTH_PROGRAM);
-    chmod(dir, 0755);
-    const std::string path = std::string(dir) + "/crcsmth";
-    std::filesystem::copy_file(CRCSMTH_PROGRAM, path);
-    chmod(path.c_str(), 0755);
-    std::atexit([] {
-      const std::filesystem::path program = copy;
-      std::error_code error;
-      std::filesystem::remove_all(program.parent_path(), error);
-    });
-    return path;
-  }();
-  return copy;
+    if (mkdtemp(name) == nullptr) return;
+    directory_ = name;
+    chmod(name, 0755);
+    path_ = directory_ + "/crcsmth";
+    std::filesystem::copy_file(CRCSMTH_PROGRAM, path_);
+    chmod(path_.c_str(), 0755);
+  }
+  ~ProgramCopy() {
+    std::error_code error;
+    if (!directory_.empty()) std::filesystem::remove_all(directory_, error);
+  }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string directory_;
+  std::string path_ = CRCSMTH_PROGRAM;
+};
+
+std::string UnprivilegedProgram() {
+  static const ProgramCopy copy;
+  return copy.path();
 }
 
 // Runs in the child, between fork and exec: only async-signal-safe calls.
