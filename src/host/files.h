@@ -26,12 +26,6 @@ class InputFile {
   // cannot be read. Never creates a file.
   static InputFile Open(std::string_view name);
 
-  // Opens the file `name` as Open does and holds it until this object goes,
-  // for one editor at a time: it waits while another run holds it. Once it
-  // returns, `name` still refers to the held file, so an editor that
-  // replaces the file before letting go of it loses no other editor's work.
-  static InputFile OpenHeld(std::string_view name);
-
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;
   ~InputFile();
@@ -51,6 +45,22 @@ class InputFile {
   std::string path_;      // the host's path, for failure reasons
 };
 
+// Holds the existing file `name` for one editor at a time, until the object
+// goes: it waits while another run holds the file. For an editor that reads
+// the file and replaces it whole (ReplaceWholeFile) before it lets go, so
+// that every editor sees the result of the one before and none is lost.
+// Raises a Failure as InputFile::Open does.
+class FileHold {
+ public:
+  explicit FileHold(std::string_view name);
+  ~FileHold();
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+
+ private:
+  std::intptr_t handle_;  // the host's own handle of what is held
+};
+
 // Replaces the file `name` whole with `pieces`, one after the other, each in
 // one write: the bytes go to a new file beside it, which is synced to disk
 // and then renamed over it. A missing file is created under the name as
@@ -62,8 +72,8 @@ class InputFile {
 // when a write stores fewer bytes than asked or any other step fails. On
 // every failure the file is byte for byte what it was (or still missing) and
 // the new file is gone.
-void ReplaceFile(std::string_view name,
-                 std::initializer_list<std::span<const std::byte>> pieces);
+void ReplaceWholeFile(std::string_view name,
+                      std::initializer_list<std::span<const std::byte>> pieces);
 
 }  // namespace crcsmth
 

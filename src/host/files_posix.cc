@@ -215,25 +215,6 @@ InputFile InputFile::Open(std::string_view name) {
   return InputFile(fd, std::move(location.path));
 }
 
-InputFile InputFile::OpenHeld(std::string_view name) {
-  for (;;) {
-    InputFile file = Open(name);
-    const int fd = static_cast<int>(file.handle_);
-    while (flock(fd, LOCK_EX) != 0) {
-      if (errno != EINTR) FailWithError("hold", file.path_, errno);
-    }
-    // While this run waited, the holder may have replaced the file: then the
-    // held one is the old file, no longer under its name.
-    struct stat held;
-    struct stat named;
-    if (fstat(fd, &held) != 0) FailWithError("hold", file.path_, errno);
-    if (stat(file.path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
-      return file;
-    }
-  }
-}
-
 InputFile::InputFile(InputFile&& other) noexcept
     : handle_(other.handle_), path_(std::move(other.path_)) {
   other.handle_ = -1;
@@ -263,8 +244,35 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
   }
 }
 
-void ReplaceFile(std::string_view name,
-                 std::initializer_list<std::span<const std::byte>> pieces) {
+FileHold::FileHold(std::string_view name) {
+  for (;;) {
+    const Location location = Locate(name);
+    if (!location.exists) Fail(location.path + ": no such file");
+    const int fd = OpenForReading(location.path);
+    int result;
+    while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // While this run waited, the holder may have replaced the file: then the
+    // held one is the old file, no longer under its name.
+    struct stat held;
+    struct stat named;
+    if (result == 0 && fstat(fd, &held) == 0 &&
+        stat(location.path.c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      handle_ = fd;
+      return;
+    }
+    const int error = errno;
+    close(fd);
+    if (result != 0) FailWithError("hold", location.path, error);
+  }
+}
+
+FileHold::~FileHold() { close(static_cast<int>(handle_)); }
+
+void ReplaceWholeFile(
+    std::string_view name,
+    std::initializer_list<std::span<const std::byte>> pieces) {
   const Location location = Locate(name);
   std::string target = location.path;
   struct stat old;

@@ -8,10 +8,10 @@
 namespace crcsmth {
 
 void SaveTrackImage(std::string_view track_name, const Canvas& canvas) {
-  ReplaceFile(std::string(track_name) + ".trk",
-              {std::as_bytes(std::span(kTrackImageHeader)),
-               std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
-                                                    kTrackImageLength))});
+  ReplaceWholeFile(std::string(track_name) + ".trk",
+                   {std::as_bytes(std::span(kTrackImageHeader)),
+                    std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
+                                                         kTrackImageLength))});
 }
 
 }  // namespace crcsmth

@@ -31,16 +31,16 @@ void AddTrack(std::string_view track_name) {
   }
   // The list is held from its load to its save, so that concurrent edits
   // follow one another and none is lost.
-  const InputFile file = InputFile::OpenHeld(kTrackListName);
-  TrackList list = LoadTrackList(file);
+  const FileHold hold(kTrackListName);
+  TrackList list = LoadTrackList();
   if (list.entries.size() >= kMaxTrackCount) Fail("the track list is full");
   list.entries.emplace_back(track_name);
   SaveTrackList(list);
 }
 
 void RemoveTrack(std::string_view track_name) {
-  const InputFile file = InputFile::OpenHeld(kTrackListName);
-  TrackList list = LoadTrackList(file);
+  const FileHold hold(kTrackListName);
+  TrackList list = LoadTrackList();
   // The last equal entry goes; the others keep their order.
   const auto match = std::find_if(list.entries.rbegin(), list.entries.rend(),
                                   [&](const std::string& entry) {

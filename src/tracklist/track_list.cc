@@ -42,7 +42,8 @@ std::string FormatTrackList(const TrackList& list) {
   return bytes;
 }
 
-TrackList LoadTrackList(const InputFile& file) {
+TrackList LoadTrackList() {
+  const InputFile file = InputFile::Open(kTrackListName);
   const std::uint64_t length = file.Length();
   std::uint64_t offset = 0;
   std::string buffer;
@@ -61,7 +62,7 @@ void SaveTrackList(const TrackList& list) {
   if (ParseTrackList(bytes).entries != list.entries) {
     Fail("the track list would not read back as its entries");
   }
-  ReplaceFile(kTrackListName, {std::as_bytes(std::span(bytes))});
+  ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
 }
 
 }  // namespace crcsmth

@@ -34,8 +34,9 @@ TrackList ParseTrackList(std::string_view bytes);
 // CR LF, and nothing else.
 std::string FormatTrackList(const TrackList& list);
 
-// Reads the list from `file`, as ReadTrackList does.
-TrackList LoadTrackList(const InputFile& file);
+// Reads the list from "tracks.lst", as ReadTrackList does; the file is
+// closed again when it returns.
+TrackList LoadTrackList();
 
 // Replaces "tracks.lst" whole with FormatTrackList(list). Raises a Failure,
 // and leaves the file as it was, when those bytes would not read back as

@@ -1,10 +1,7 @@
 // Runs the built program and checks what it writes and how it ends.
 #include "support/program.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <optional>
 #include <set>
@@ -142,15 +139,6 @@ TEST(UsageTextTest, GoldenFileHoldsSixteenCrLfLines) {
 
 // Errors that only cut the usage text short are ignored: no signal, no
 // report, the status the command line calls for.
-TEST(UsageRunTest, FullDiskIsIgnored) {
-  ScopedTempDir dir;
-  const RunResult run =
-      RunCrcsmth({"-x"}, {.directory = dir.path(), .output = Output::kFull});
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "");
-}
-
 TEST(UsageRunTest, ClosedStandardOutputIsIgnored) {
   ScopedTempDir dir;
   for (const std::vector<std::string>& arguments :
@@ -166,36 +154,11 @@ TEST(UsageRunTest, ClosedStandardOutputIsIgnored) {
 
 TEST(UsageRunTest, PipeClosedByReaderIsIgnored) {
   ScopedTempDir dir;
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  close(ends[0]);
   const RunResult run =
-      RunCrcsmth({}, {.directory = dir.path(), .output_fd = ends[1]});
-  close(ends[1]);
+      RunCrcsmth({}, {.directory = dir.path(), .output = Output::kBrokenPipe});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "");
-}
-
-// A terminal whose other end has gone answers every write with an I/O error:
-// a device error, which ends the run with the fatal report.
-TEST(UsageRunTest, DeviceErrorGivesFatalReportOnStandardError) {
-  ScopedTempDir dir;
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  close(master);
-  const RunResult run =
-      RunCrcsmth({"-x"}, {.directory = dir.path(), .output_fd = terminal});
-  close(terminal);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "\r\nDevice I/O error while writing the usage text to standard "
-            "output\r\n");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(PosixFilesTest, ExactNameBeatsOnesThatDifferInCase) {
   WriteBytes("summer.cel", "lower");
   WriteBytes("SUMMER.cel", "exact");
   EXPECT_EQ(ReadWhole(InputFile::Open("SUMMER.cel")), "exact");
-  ReplaceFile("SUMMER.cel", {Piece("new")});
+  ReplaceWholeFile("SUMMER.cel", {Piece("new")});
   EXPECT_EQ(ReadBytes("SUMMER.cel"), "new");
   EXPECT_EQ(ReadBytes("summer.cel"), "lower");
 }
@@ -68,8 +68,8 @@ TEST_F(PosixFilesTest, TwoNamesThatDifferInCaseOnlyFail) {
   fs::create_directory("tracks");
   fs::create_directory("Tracks");
   EXPECT_THROW(InputFile::Open("SUMMER.cel"), Failure);
-  EXPECT_THROW(ReplaceFile("SUMMER.cel", {Piece("x")}), Failure);
-  EXPECT_THROW(ReplaceFile("TRACKS/A.trk", {Piece("x")}), Failure);
+  EXPECT_THROW(ReplaceWholeFile("SUMMER.cel", {Piece("x")}), Failure);
+  EXPECT_THROW(ReplaceWholeFile("TRACKS/A.trk", {Piece("x")}), Failure);
   EXPECT_EQ(ListNames("."), (std::set<std::string>{"Summer.cel", "Tracks",
                                                    "summer.cel", "tracks"}));
   EXPECT_EQ(ReadBytes("summer.cel"), "a");
@@ -90,7 +90,7 @@ TEST_F(PosixFilesTest, ReplacementRefusesAFifo) {
   ASSERT_EQ(mkfifo("fifo", 0644), 0);
   fs::create_symlink("fifo", "SUMMER.trk");
   const ChildEnd end = RunInChild(
-      [] { ReplaceFile("SUMMER.trk", {Piece("x")}); }, {.time_limit = 5});
+      [] { ReplaceWholeFile("SUMMER.trk", {Piece("x")}); }, {.time_limit = 5});
   EXPECT_EQ(end, ChildEnd::kFailed);
   EXPECT_TRUE(fs::is_fifo("fifo"));
   EXPECT_EQ(ListNames("."), (std::set<std::string>{"SUMMER.trk", "fifo"}));
@@ -99,14 +99,14 @@ TEST_F(PosixFilesTest, ReplacementRefusesAFifo) {
 TEST_F(PosixFilesTest, ReplacementKeepsPermissionBits) {
   WriteBytes("SUMMER.trk", "old");
   ASSERT_EQ(chmod("SUMMER.trk", 0604), 0);
-  ReplaceFile("SUMMER.trk", {Piece("new")});
+  ReplaceWholeFile("SUMMER.trk", {Piece("new")});
   EXPECT_EQ(ModeOf("SUMMER.trk"), 0604u);
   EXPECT_EQ(ReadBytes("SUMMER.trk"), "new");
 }
 
 TEST_F(PosixFilesTest, NewFileGetsOrdinaryPermissions) {
   const mode_t saved = umask(027);
-  ReplaceFile("SUMMER.trk", {Piece("new")});
+  ReplaceWholeFile("SUMMER.trk", {Piece("new")});
   umask(saved);
   EXPECT_EQ(ModeOf("SUMMER.trk"), 0640u);
 }
@@ -115,7 +115,7 @@ TEST_F(PosixFilesTest, SymbolicLinkStaysALink) {
   fs::create_directory("store");
   WriteBytes("store/real.trk", "old");
   fs::create_symlink("store/real.trk", "SUMMER.trk");
-  ReplaceFile("SUMMER.trk", {Piece("new")});
+  ReplaceWholeFile("SUMMER.trk", {Piece("new")});
   EXPECT_TRUE(fs::is_symlink("SUMMER.trk"));
   EXPECT_EQ(fs::read_symlink("SUMMER.trk"), "store/real.trk");
   EXPECT_EQ(ReadBytes("store/real.trk"), "new");
@@ -130,7 +130,7 @@ TEST_F(PosixFilesTest, FullDiskLeavesTheOldFileAndNoNewOne) {
   for (const std::uint64_t limit : {0u, 7u, 1000u}) {
     const ChildEnd end = RunInChild(
         [&] {
-          ReplaceFile("SUMMER.trk", {Piece("header!"), Piece(big)});
+          ReplaceWholeFile("SUMMER.trk", {Piece("header!"), Piece(big)});
         },
         {.file_size_limit = limit});
     EXPECT_EQ(end, ChildEnd::kFailed) << limit;
@@ -142,7 +142,7 @@ TEST_F(PosixFilesTest, FullDiskLeavesTheOldFileAndNoNewOne) {
 TEST_F(PosixFilesTest, FullDiskLeavesNoFileWhereThereWasNone) {
   const std::string big(20000, 'n');
   const ChildEnd end =
-      RunInChild([&] { ReplaceFile("SUMMER.trk", {Piece(big)}); },
+      RunInChild([&] { ReplaceWholeFile("SUMMER.trk", {Piece(big)}); },
                  {.file_size_limit = 1000});
   EXPECT_EQ(end, ChildEnd::kFailed);
   EXPECT_TRUE(ListNames(".").empty());
@@ -157,7 +157,7 @@ TEST_F(PosixFilesTest, ReadOnlyFileFailsAndStaysUnchanged) {
   testing::GiveToUnprivilegedUser("mine/SUMMER.trk");
   ASSERT_EQ(chmod("mine/SUMMER.trk", 0444), 0);
   const ChildEnd end =
-      RunInChild([] { ReplaceFile("mine/SUMMER.trk", {Piece("new")}); },
+      RunInChild([] { ReplaceWholeFile("mine/SUMMER.trk", {Piece("new")}); },
                  {.unprivileged = true});
   EXPECT_EQ(end, ChildEnd::kFailed);
   EXPECT_EQ(ReadBytes("mine/SUMMER.trk"), "old");
@@ -165,9 +165,10 @@ TEST_F(PosixFilesTest, ReadOnlyFileFailsAndStaysUnchanged) {
   // The same user may write it once it is writable: the refusal above was
   // the permission bits, not something else.
   ASSERT_EQ(chmod("mine/SUMMER.trk", 0644), 0);
-  EXPECT_EQ(RunInChild([] { ReplaceFile("mine/SUMMER.trk", {Piece("new")}); },
-                       {.unprivileged = true}),
-            ChildEnd::kReturned);
+  EXPECT_EQ(
+      RunInChild([] { ReplaceWholeFile("mine/SUMMER.trk", {Piece("new")}); },
+                 {.unprivileged = true}),
+      ChildEnd::kReturned);
   EXPECT_EQ(ReadBytes("mine/SUMMER.trk"), "new");
 }
 
@@ -190,11 +191,11 @@ TEST_F(PosixFilesTest, SecondHolderWaitsAndSeesTheFirstOnesResult) {
   const pid_t first = fork();
   if (first == 0) {
     close(ready[0]);
-    const InputFile held = InputFile::OpenHeld("tracks.lst");
+    const FileHold hold("tracks.lst");
     const char signal = 'h';
     if (write(ready[1], &signal, 1) != 1) _exit(2);
     usleep(300 * 1000);
-    ReplaceFile("tracks.lst", {Piece("first")});
+    ReplaceWholeFile("tracks.lst", {Piece("first")});
     _exit(0);
   }
   close(ready[1]);
@@ -202,8 +203,8 @@ TEST_F(PosixFilesTest, SecondHolderWaitsAndSeesTheFirstOnesResult) {
   ASSERT_EQ(read(ready[0], &signal, 1), 1);
   close(ready[0]);
   {
-    const InputFile held = InputFile::OpenHeld("tracks.lst");
-    EXPECT_EQ(ReadWhole(held), "first");
+    const FileHold hold("tracks.lst");
+    EXPECT_EQ(ReadWhole(InputFile::Open("tracks.lst")), "first");
   }
   int status = 0;
   ASSERT_EQ(waitpid(first, &status, 0), first);

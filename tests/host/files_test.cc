@@ -64,7 +64,7 @@ TEST_F(FilesTest, BrokenNameFailsBeforeAnythingIsTouched) {
   WriteBytes("TOOLONGNA.cel", "x");
   for (const char* name : {"TOOLONGNA.cel", ".cel", "A.B.cel", "A*.cel"}) {
     EXPECT_THROW(InputFile::Open(name), Failure) << name;
-    EXPECT_THROW(ReplaceFile(name, {Piece("new")}), Failure) << name;
+    EXPECT_THROW(ReplaceWholeFile(name, {Piece("new")}), Failure) << name;
   }
   EXPECT_EQ(ListNames("."), std::set<std::string>{"TOOLONGNA.cel"});
   EXPECT_EQ(ReadBytes("TOOLONGNA.cel"), "x");
@@ -91,28 +91,28 @@ TEST_F(FilesTest, ReadsAStretchAndFailsPastTheEnd) {
 }
 
 TEST_F(FilesTest, ReplacementCreatesAMissingFileUnderItsFormedName) {
-  ReplaceFile("SUMMER.trk", {Piece("head"), Piece(""), Piece("body")});
+  ReplaceWholeFile("SUMMER.trk", {Piece("head"), Piece(""), Piece("body")});
   EXPECT_EQ(ListNames("."), std::set<std::string>{"SUMMER.trk"});
   EXPECT_EQ(ReadBytes("SUMMER.trk"), "headbody");
 }
 
 TEST_F(FilesTest, ReplacementLandsInTheDirectoryLookUpFound) {
   fs::create_directory("tracks");
-  ReplaceFile("TRACKS/SUMMER.trk", {Piece("image")});
+  ReplaceWholeFile("TRACKS/SUMMER.trk", {Piece("image")});
   EXPECT_EQ(ListNames("."), std::set<std::string>{"tracks"});
   EXPECT_EQ(ListNames("tracks"), std::set<std::string>{"SUMMER.trk"});
   EXPECT_EQ(ReadBytes("tracks/SUMMER.trk"), "image");
 }
 
 TEST_F(FilesTest, ReplacementFailsWithoutItsDirectory) {
-  EXPECT_THROW(ReplaceFile("NOWHERE/SUMMER.trk", {Piece("x")}), Failure);
+  EXPECT_THROW(ReplaceWholeFile("NOWHERE/SUMMER.trk", {Piece("x")}), Failure);
   EXPECT_TRUE(ListNames(".").empty());
 }
 
 TEST_F(FilesTest, ReplacementTakesTheWholeFileLongerOrShorter) {
   for (const std::string& old : {std::string(100000, 'o'), std::string("o")}) {
     WriteBytes("summer.trk", old);
-    ReplaceFile("SUMMER.trk", {Piece("new bytes")});
+    ReplaceWholeFile("SUMMER.trk", {Piece("new bytes")});
     EXPECT_EQ(ListNames("."), std::set<std::string>{"summer.trk"});
     EXPECT_EQ(ReadBytes("summer.trk"), "new bytes");
   }
@@ -120,7 +120,7 @@ TEST_F(FilesTest, ReplacementTakesTheWholeFileLongerOrShorter) {
 
 TEST_F(FilesTest, ReplacementRefusesADirectory) {
   fs::create_directory("SUMMER.trk");
-  EXPECT_THROW(ReplaceFile("SUMMER.trk", {Piece("x")}), Failure);
+  EXPECT_THROW(ReplaceWholeFile("SUMMER.trk", {Piece("x")}), Failure);
   EXPECT_EQ(ListNames("."), std::set<std::string>{"SUMMER.trk"});
   EXPECT_TRUE(fs::is_directory("SUMMER.trk"));
 }

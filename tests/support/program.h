@@ -11,9 +11,10 @@ namespace crcsmth::testing {
 
 // Where standard output of the program goes.
 enum class Output {
-  kCapture,  // a pipe that the test reads
-  kFull,     // the full device, where every write fails with "disk full"
-  kClosed,   // no standard output at all
+  kCapture,     // a pipe that the test reads
+  kFull,        // the full device, where every write fails with "disk full"
+  kClosed,      // no standard output at all
+  kBrokenPipe,  // a pipe whose reader has closed its end
 };
 
 struct RunOptions {

@@ -134,6 +134,11 @@ StartedRun Start(const std::vector<std::string>& arguments,
     out_fd = out_pipe[1];
   } else if (options.output == Output::kFull) {
     out_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  } else if (options.output == Output::kBrokenPipe) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    out_fd = ends[1];
   }
 
   const pid_t child = fork();
@@ -142,7 +147,11 @@ StartedRun Start(const std::vector<std::string>& arguments,
   }
   close(err_pipe[1]);
   if (out_pipe[1] >= 0) close(out_pipe[1]);
-  if (options.output == Output::kFull && !options.output_fd) close(out_fd);
+  if ((options.output == Output::kFull ||
+       options.output == Output::kBrokenPipe) &&
+      !options.output_fd) {
+    close(out_fd);
+  }
   return {child, out_pipe[0], err_pipe[0]};
 }
 

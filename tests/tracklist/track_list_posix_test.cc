@@ -1,13 +1,11 @@
-// The track list under faults and contention that a POSIX host makes for
-// real: a full disk (a file-size limit), another user's rights, runs at once.
+// The track list under faults that a POSIX host makes for real: a full disk
+// (a file-size limit) and another user's rights.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "support/files.h"
 #include "support/program.h"
@@ -63,31 +61,6 @@ TEST_F(TrackListFaultTest, ReadOnlyListFailsAndStaysAsItWas) {
     EXPECT_EQ(ReadBytes(work_ / "tracks.lst"), kTwoEntries);
     EXPECT_EQ(ListNames(work_), std::set<std::string>{"tracks.lst"});
   }
-}
-
-TEST_F(TrackListFaultTest, ConcurrentAddsAllLand) {
-  std::vector<std::vector<std::string>> runs;
-  for (int i = 0; i < 16; ++i)
-    runs.push_back({"-a", "track" + std::to_string(i)});
-  for (const RunResult& run :
-       testing::RunCrcsmthTogether(runs, {.directory = work_})) {
-    EXPECT_EQ(run.status, 0);
-  }
-  std::vector<std::string> entries;
-  const std::string bytes = ReadBytes(work_ / "tracks.lst");
-  ASSERT_TRUE(bytes.ends_with("\r\n\r\n\r\n"));
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != start;
-       start = end + 2) {
-    entries.push_back(bytes.substr(start, end - start));
-  }
-  ASSERT_EQ(entries.size(), 18u);
-  EXPECT_EQ(entries[0], "SUMMER");
-  EXPECT_EQ(entries[1], "WINTER");
-  std::set<std::string> added(entries.begin() + 2, entries.end());
-  std::set<std::string> expected;
-  for (int i = 0; i < 16; ++i) expected.insert("TRACK" + std::to_string(i));
-  EXPECT_EQ(added, expected);
 }
 
 }  // namespace

@@ -160,10 +160,11 @@ TEST_P(TrackListEditTest, GivesTheseBytes) {
   const EditCase& c = GetParam();
   const fs::path list = dir_.path() / "tracks.lst";
   WriteBytes(list, c.before);
-  // An old time, so that any write to the file would show.
-  const auto old_time =
-      fs::file_time_type::clock::now() - std::chrono::hours(48);
-  fs::last_write_time(list, old_time);
+  // An old time, so that any write to the file would show. It is read back,
+  // as the file system keeps times to its own precision.
+  fs::last_write_time(
+      list, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  const auto old_time = fs::last_write_time(list);
 
   const RunResult run = RunCrcsmth(c.arguments, {.directory = dir_.path()});
   EXPECT_EQ(ListNames(dir_.path()), std::set<std::string>{"tracks.lst"});
@@ -214,6 +215,35 @@ TEST(TrackListFileTest, ListIsInTheCurrentDirectoryEvenForAPathName) {
       RunCrcsmth({"-a", "tracks/summer"}, {.directory = dir.path()}).status, 0);
   EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"), "TRACKS/SUMMER\r\n\r\n\r\n");
   EXPECT_TRUE(ListNames(dir.path() / "tracks").empty());
+}
+
+// Runs that edit the list at once wait for one another: none is lost.
+TEST(TrackListFileTest, ConcurrentAddsAllLand) {
+  testing::ScopedTempDir dir;
+  const fs::path work = dir.path();
+  WriteBytes(work / "tracks.lst", "SUMMER\r\nWINTER\r\n\r\n\r\n");
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < 16; ++i)
+    runs.push_back({"-a", "track" + std::to_string(i)});
+  for (const RunResult& run :
+       testing::RunCrcsmthTogether(runs, {.directory = work})) {
+    EXPECT_EQ(run.status, 0);
+  }
+  std::vector<std::string> entries;
+  const std::string bytes = ReadBytes(work / "tracks.lst");
+  ASSERT_TRUE(bytes.ends_with("\r\n\r\n\r\n"));
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != start;
+       start = end + 2) {
+    entries.push_back(bytes.substr(start, end - start));
+  }
+  ASSERT_EQ(entries.size(), 18u);
+  EXPECT_EQ(entries[0], "SUMMER");
+  EXPECT_EQ(entries[1], "WINTER");
+  std::set<std::string> added(entries.begin() + 2, entries.end());
+  std::set<std::string> expected;
+  for (int i = 0; i < 16; ++i) expected.insert("TRACK" + std::to_string(i));
+  EXPECT_EQ(added, expected);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include <windows.h>
+
+#include "failure/failure.h"
+#include "host/console.h"
+#include "host/device_errors.h"
+
+namespace crcsmth {
+namespace {
+
+// Errors that only mean the text cannot be stored; the text is cut short.
+bool CutsTextShort(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_NO_DATA:  // the reader closed its end of the pipe
+    case ERROR_BROKEN_PIPE:
+    case ERROR_INVALID_HANDLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const char* DeviceErrorText(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return device_error::kPermissionDenied;
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST:
+      return device_error::kUnavailable;
+    case ERROR_NOT_READY:
+      return device_error::kDiskNotReady;
+    case ERROR_SEM_TIMEOUT:
+      return device_error::kTimeout;
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+      return device_error::kMediaError;
+    case ERROR_OUT_OF_PAPER:
+      return device_error::kOutOfPaper;
+    case ERROR_WRITE_FAULT:
+    case ERROR_GEN_FAILURE:
+      return device_error::kFault;
+    default:
+      return device_error::kOther;
+  }
+}
+
+bool HasHandle(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// Writes all of `text` to `handle`; returns 0, or the error that stopped it.
+DWORD WriteAll(HANDLE handle, std::string_view text) {
+  if (!HasHandle(handle)) return ERROR_INVALID_HANDLE;
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(text.size());
+    if (!WriteFile(handle, text.data(), size, &written, nullptr)) {
+      return GetLastError();
+    }
+    if (written == 0) return ERROR_DISK_FULL;
+    text.remove_prefix(written);
+  }
+  return 0;
+}
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode;
+  return HasHandle(handle) && GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+void WriteStandardOutput(std::string_view text) {
+  const DWORD error = WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text);
+  if (error != 0 && !CutsTextShort(error)) Fail(DeviceErrorText(error));
+}
+
+void WriteStandardError(std::string_view text) {
+  WriteAll(GetStdHandle(STD_ERROR_HANDLE), text);
+}
+
+bool StandardStreamsAreConsole() {
+  return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+         IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+void WaitForKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(input);  // keys typed before the question
+  for (;;) {
+    INPUT_RECORD record;
+    DWORD read = 0;
+    if (!ReadConsoleInputA(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
+      return;
+    }
+  }
+}
+
+}  // namespace crcsmth
