@@ -59,9 +59,13 @@ TrackList LoadTrackList() {
 
 void SaveTrackList(const TrackList& list) {
   const std::string bytes = FormatTrackList(list);
-  if (ParseTrackList(bytes).entries != list.entries) {
-    Fail("the track list would not read back as its entries");
+  bool reads_back;
+  try {
+    reads_back = ParseTrackList(bytes).entries == list.entries;
+  } catch (const Failure&) {
+    reads_back = false;  // an entry swallowed the empty line that ends it
   }
+  if (!reads_back) Fail("the track list would not read back as its entries");
   ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
 }
 
