@@ -19,6 +19,7 @@ using testing::ScopedTempDir;
 // A full disk only cuts the usage text short: no signal, no report, the
 // status the command line calls for.
 TEST(UsageDeviceTest, FullDiskIsIgnored) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
   ScopedTempDir dir;
   for (const char* option : {"-x", "-"}) {
     const RunResult run = RunCrcsmth(

@@ -105,6 +105,12 @@ void GiveToUnprivilegedUser(const std::filesystem::path& path) {
 
 namespace {
 
+// A pipe that no child inherits but through dup2 (macOS has no pipe2).
+bool MakePipe(int ends[2]) {
+  return pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
+         fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+}
+
 // A run that has been started and not yet waited for.
 struct StartedRun {
   pid_t child;
@@ -125,18 +131,18 @@ StartedRun Start(const std::vector<std::string>& arguments,
 
   int out_pipe[2] = {-1, -1};
   int err_pipe[2];
-  EXPECT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
+  EXPECT_TRUE(MakePipe(err_pipe));
   int out_fd = -1;
   if (options.output_fd) {
     out_fd = *options.output_fd;
   } else if (options.output == Output::kCapture) {
-    EXPECT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
+    EXPECT_TRUE(MakePipe(out_pipe));
     out_fd = out_pipe[1];
   } else if (options.output == Output::kFull) {
     out_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   } else if (options.output == Output::kBrokenPipe) {
     int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    EXPECT_TRUE(MakePipe(ends));
     close(ends[0]);
     out_fd = ends[1];
   }
