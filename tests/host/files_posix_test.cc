@@ -10,6 +10,7 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "host/file_bytes.h"
 #include "host/files.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -22,19 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ChildEnd;
 using testing::ListNames;
+using testing::Piece;
 using testing::ReadBytes;
+using testing::ReadWhole;
 using testing::RunInChild;
 using testing::WriteBytes;
-
-std::span<const std::byte> Piece(std::string_view text) {
-  return std::as_bytes(std::span(text.data(), text.size()));
-}
-
-std::string ReadWhole(const InputFile& file) {
-  std::string bytes(static_cast<std::size_t>(file.Length()), '\0');
-  file.ReadAt(0, std::as_writable_bytes(std::span(bytes)));
-  return bytes;
-}
 
 mode_t ModeOf(const char* path) {
   struct stat info;

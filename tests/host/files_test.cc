@@ -8,6 +8,7 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "host/file_bytes.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -16,18 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ListNames;
+using testing::Piece;
 using testing::ReadBytes;
+using testing::ReadWhole;
 using testing::WriteBytes;
-
-std::span<const std::byte> Piece(std::string_view text) {
-  return std::as_bytes(std::span(text.data(), text.size()));
-}
-
-std::string ReadWhole(const InputFile& file) {
-  std::string bytes(static_cast<std::size_t>(file.Length()), '\0');
-  file.ReadAt(0, std::as_writable_bytes(std::span(bytes)));
-  return bytes;
-}
 
 class FilesTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "host/file_bytes.h"
 #include "host/files.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -15,12 +16,9 @@ namespace crcsmth {
 namespace {
 
 using testing::ListNames;
+using testing::Piece;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-std::span<const std::byte> Piece(std::string_view text) {
-  return std::as_bytes(std::span(text.data(), text.size()));
-}
 
 class WindowsFilesTest : public ::testing::Test {
  protected:
