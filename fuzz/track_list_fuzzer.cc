@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "failure/failure.h"
 #include "tracklist/track_edits.h"
@@ -61,7 +62,21 @@ bool RoundTrips(const crcsmth::TrackList& list) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The corpus directories named on the command line, made absolute before
+  // the working directory changes.
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  for (int i = 0; i < *argc; ++i) {
+    const std::string argument = (*argv)[i];
+    arguments.push_back(i == 0 || argument.starts_with("-")
+                            ? argument
+                            : std::filesystem::absolute(argument).string());
+  }
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
+
   // A directory of its own, in memory where the host has one: every run
   // replaces the list and syncs it to disk.
   std::filesystem::path base = "/dev/shm";

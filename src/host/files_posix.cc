@@ -152,8 +152,8 @@ class NewFile {
     if (old.st_uid != geteuid() || old.st_gid != getegid()) {
       // Only a privileged process may give a file away; otherwise the new
       // file stays the process's own, as any editor's would.
-      if (fchown(fd_, old.st_uid, old.st_gid) != 0) {
-      }
+      const int given = fchown(fd_, old.st_uid, old.st_gid);
+      static_cast<void>(given);
     }
     if (fchmod(fd_, old.st_mode & 07777) != 0) {
       FailWithError("set the mode of", path_, errno);
