@@ -1,8 +1,11 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "cli/command_tail.h"
 #include "cli/usage.h"
@@ -32,6 +35,17 @@ namespace {
   EndRun(status);
 }
 
+// The options, compared in this order, byte for byte.
+struct Task {
+  std::string_view option;
+  void (*run)(std::string_view track_name);
+};
+constexpr Task kTasks[] = {
+    {"-C", ConvertPicture},
+    {"-A", AddTrack},
+    {"-R", RemoveTrack},
+};
+
 }  // namespace
 
 void RunProgram(std::span<char* const> arguments) {
@@ -45,18 +59,15 @@ void RunProgram(std::span<char* const> arguments) {
       EndRun(ExitStatus::kNoTask);
     }
     const Command command = SplitTail(CommandTail(*typed));
-    failed_status = ExitStatus::kTaskFailed;
-    if (command.option == "-C") {
-      ConvertPicture(command.track_name);
-    } else if (command.option == "-A") {
-      AddTrack(command.track_name);
-    } else if (command.option == "-R") {
-      RemoveTrack(command.track_name);
-    } else {
-      failed_status = ExitStatus::kNoTask;
+    const auto task =
+        std::find_if(std::begin(kTasks), std::end(kTasks),
+                     [&](const Task& t) { return t.option == command.option; });
+    if (task == std::end(kTasks)) {
       ShowUsage();
       EndRun(ExitStatus::kNoTask);
     }
+    failed_status = ExitStatus::kTaskFailed;
+    task->run(command.track_name);
   } catch (const Failure&) {
     HandleFailure(failed_status);
   } catch (const std::bad_alloc&) {
