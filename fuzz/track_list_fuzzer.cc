@@ -83,9 +83,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   if (!std::filesystem::is_directory(base)) {
     base = std::filesystem::temp_directory_path();
   }
-  std::string directory = (base / "crcsmth-fuzz-XXXXXX").string();
+  static std::string directory = (base / "crcsmth-fuzz-XXXXXX").string();
   Check(mkdtemp(directory.data()) != nullptr);
   std::filesystem::current_path(directory);
+  std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+  });
   return 0;
 }
 
