@@ -26,8 +26,9 @@ class InputFile {
   // cannot be read. Never creates a file.
   static InputFile Open(std::string_view name);
 
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&&) = delete;
+  // One owner closes the file; Open's result needs no copy or move.
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
   // The file's length in bytes.

@@ -206,23 +206,22 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
+// The host's path of the existing file `name`.
+std::string FindExisting(std::string_view name) {
+  Location location = Locate(name);
+  if (!location.exists) Fail(location.path + ": no such file");
+  return std::move(location.path);
+}
+
 }  // namespace
 
 InputFile InputFile::Open(std::string_view name) {
-  Location location = Locate(name);
-  if (!location.exists) Fail(location.path + ": no such file");
-  const int fd = OpenForReading(location.path);
-  return InputFile(fd, std::move(location.path));
+  std::string path = FindExisting(name);
+  const int fd = OpenForReading(path);
+  return InputFile(fd, std::move(path));
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = -1;
-}
-
-InputFile::~InputFile() {
-  if (handle_ >= 0) close(static_cast<int>(handle_));
-}
+InputFile::~InputFile() { close(static_cast<int>(handle_)); }
 
 std::uint64_t InputFile::Length() const {
   struct stat info;
@@ -246,9 +245,8 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 
 FileHold::FileHold(std::string_view name) {
   for (;;) {
-    const Location location = Locate(name);
-    if (!location.exists) Fail(location.path + ": no such file");
-    const int fd = OpenForReading(location.path);
+    const std::string path = FindExisting(name);
+    const int fd = OpenForReading(path);
     int result;
     while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
     }
@@ -257,14 +255,14 @@ FileHold::FileHold(std::string_view name) {
     struct stat held;
     struct stat named;
     if (result == 0 && fstat(fd, &held) == 0 &&
-        stat(location.path.c_str(), &named) == 0 &&
-        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+        stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
       handle_ = fd;
       return;
     }
     const int error = errno;
     close(fd);
-    if (result != 0) FailWithError("hold", location.path, error);
+    if (result != 0) FailWithError("hold", path, error);
   }
 }
 

@@ -204,25 +204,22 @@ class NewFile {
   std::string path_;
 };
 
+// The host's path of the existing file `name`.
+std::string FindExisting(std::string_view name) {
+  Location location = Locate(name);
+  if (!location.exists) Fail(location.path + ": no such file");
+  return std::move(location.path);
+}
+
 }  // namespace
 
 InputFile InputFile::Open(std::string_view name) {
-  Location location = Locate(name);
-  if (!location.exists) Fail(location.path + ": no such file");
-  const HANDLE handle = OpenForReading(location.path);
-  return InputFile(reinterpret_cast<std::intptr_t>(handle),
-                   std::move(location.path));
+  std::string path = FindExisting(name);
+  const HANDLE handle = OpenForReading(path);
+  return InputFile(reinterpret_cast<std::intptr_t>(handle), std::move(path));
 }
 
-InputFile::InputFile(InputFile&& other) noexcept
-    : handle_(other.handle_), path_(std::move(other.path_)) {
-  other.handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-}
-
-InputFile::~InputFile() {
-  const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-}
+InputFile::~InputFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 
 std::uint64_t InputFile::Length() const {
   LARGE_INTEGER size;
@@ -255,12 +252,10 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 // while the old one is open anywhere; so the hold is not an open file but a
 // mutex named for the file's own path.
 FileHold::FileHold(std::string_view name) {
-  const Location location = Locate(name);
-  if (!location.exists) Fail(location.path + ": no such file");
-  std::string path;
+  std::string path = FindExisting(name);
   {
-    const Handle file(OpenForReading(location.path));
-    path = FinalPath(file.get(), location.path);
+    const Handle file(OpenForReading(path));
+    path = FinalPath(file.get(), path);
   }
   // Mutex names may not hold a backslash and are short: the name carries a
   // hash of the path (FNV-1a), with case folded, as the file system folds it.

@@ -29,9 +29,4 @@ std::set<std::string> ListNames(const std::filesystem::path& directory) {
   return names;
 }
 
-std::string UsageText() {
-  return ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "cli" / "data" /
-                   "usage.golden");
-}
-
 }  // namespace crcsmth::testing

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "support/program.h"
+#include "support/program_host.h"
 
 namespace crcsmth::testing {
 namespace {
@@ -87,6 +88,12 @@ std::string UnprivilegedProgram() {
   _exit(127);
 }
 
+// A pipe that no child inherits but through dup2 (macOS has no pipe2).
+bool MakePipe(int ends[2]) {
+  return pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
+         fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+}
+
 }  // namespace
 
 bool RunningAsRoot() { return geteuid() == 0; }
@@ -103,23 +110,8 @@ void GiveToUnprivilegedUser(const std::filesystem::path& path) {
   }
 }
 
-namespace {
-
-// A pipe that no child inherits but through dup2 (macOS has no pipe2).
-bool MakePipe(int ends[2]) {
-  return pipe(ends) == 0 && fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 &&
-         fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
-}
-
-// A run that has been started and not yet waited for.
-struct StartedRun {
-  pid_t child;
-  int out_fd;  // the read end of the stdout pipe, or -1
-  int err_fd;  // the read end of the stderr pipe
-};
-
-StartedRun Start(const std::vector<std::string>& arguments,
-                 const RunOptions& options) {
+StartedRun StartRun(const std::vector<std::string>& arguments,
+                    const RunOptions& options) {
   const std::string program = options.unprivileged && RunningAsRoot()
                                   ? UnprivilegedProgram()
                                   : std::string(CRCSMTH_PROGRAM);
@@ -161,15 +153,16 @@ StartedRun Start(const std::vector<std::string>& arguments,
   return {child, out_pipe[0], err_pipe[0]};
 }
 
-RunResult Finish(const StartedRun& started) {
+RunResult FinishRun(const StartedRun& started) {
   RunResult result;
   // The program writes far less than a pipe holds, so reading after it has
   // ended cannot block it.
   int wait_status = 0;
-  while (waitpid(started.child, &wait_status, 0) < 0 && errno == EINTR) {
+  const auto child = static_cast<pid_t>(started.process);
+  while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
   }
-  if (started.out_fd >= 0) result.out = ReadAll(started.out_fd);
-  result.err = ReadAll(started.err_fd);
+  if (started.out >= 0) result.out = ReadAll(static_cast<int>(started.out));
+  result.err = ReadAll(static_cast<int>(started.err));
   if (WIFEXITED(wait_status)) {
     result.status = WEXITSTATUS(wait_status);
   } else if (WIFSIGNALED(wait_status)) {
@@ -178,25 +171,6 @@ RunResult Finish(const StartedRun& started) {
   EXPECT_NE(result.status, 126) << "the test could not start the program";
   EXPECT_NE(result.status, 127) << "the test could not start the program";
   return result;
-}
-
-}  // namespace
-
-RunResult RunCrcsmth(const std::vector<std::string>& arguments,
-                     const RunOptions& options) {
-  return Finish(Start(arguments, options));
-}
-
-std::vector<RunResult> RunCrcsmthTogether(
-    const std::vector<std::vector<std::string>>& runs,
-    const RunOptions& options) {
-  std::vector<StartedRun> started;
-  for (const std::vector<std::string>& arguments : runs) {
-    started.push_back(Start(arguments, options));
-  }
-  std::vector<RunResult> results;
-  for (const StartedRun& run : started) results.push_back(Finish(run));
-  return results;
 }
 
 }  // namespace crcsmth::testing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/program_host.h"
 
 namespace crcsmth::testing {
 namespace {
@@ -41,12 +42,6 @@ std::string ReadAll(HANDLE pipe) {
   return bytes;
 }
 
-struct StartedRun {
-  HANDLE process = nullptr;
-  HANDLE out = nullptr;  // read end of the stdout pipe, or null
-  HANDLE err = nullptr;  // read end of the stderr pipe
-};
-
 // A pipe whose write end the child inherits.
 void MakePipe(HANDLE* read_end, HANDLE* write_end) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -54,19 +49,25 @@ void MakePipe(HANDLE* read_end, HANDLE* write_end) {
   SetHandleInformation(*read_end, HANDLE_FLAG_INHERIT, 0);
 }
 
-StartedRun Start(const std::vector<std::string>& arguments,
-                 const RunOptions& options) {
+}  // namespace
+
+StartedRun StartRun(const std::vector<std::string>& arguments,
+                    const RunOptions& options) {
+  EXPECT_FALSE(options.output == Output::kFull || options.output_fd ||
+               options.file_size_limit || options.unprivileged)
+      << "not on this host";
   std::string command_line = Quote(CRCSMTH_PROGRAM);
   for (const std::string& argument : arguments) {
     command_line += ' ';
     command_line += Quote(argument);
   }
-  StartedRun run;
+  HANDLE out_read = INVALID_HANDLE_VALUE;
   HANDLE out_write = INVALID_HANDLE_VALUE;
+  HANDLE err_read = nullptr;
   HANDLE err_write = nullptr;
-  MakePipe(&run.err, &err_write);
+  MakePipe(&err_read, &err_write);
   if (options.output == Output::kCapture) {
-    MakePipe(&run.out, &out_write);
+    MakePipe(&out_read, &out_write);
   } else if (options.output == Output::kBrokenPipe) {
     HANDLE read_end;
     MakePipe(&read_end, &out_write);
@@ -92,46 +93,27 @@ StartedRun Start(const std::vector<std::string>& arguments,
   CloseHandle(null_input);
   CloseHandle(err_write);
   if (out_write != INVALID_HANDLE_VALUE) CloseHandle(out_write);
-  run.process = process.hProcess;
-  return run;
+  return {reinterpret_cast<std::intptr_t>(process.hProcess),
+          reinterpret_cast<std::intptr_t>(out_read),
+          reinterpret_cast<std::intptr_t>(err_read)};
 }
 
-RunResult Finish(const StartedRun& run) {
+RunResult FinishRun(const StartedRun& run) {
   RunResult result;
-  if (run.out != nullptr) result.out = ReadAll(run.out);
-  result.err = ReadAll(run.err);
-  WaitForSingleObject(run.process, INFINITE);
+  const auto out = reinterpret_cast<HANDLE>(run.out);
+  if (out != INVALID_HANDLE_VALUE) result.out = ReadAll(out);
+  result.err = ReadAll(reinterpret_cast<HANDLE>(run.err));
+  const auto process = reinterpret_cast<HANDLE>(run.process);
+  WaitForSingleObject(process, INFINITE);
   DWORD code = 0;
-  GetExitCodeProcess(run.process, &code);
-  CloseHandle(run.process);
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
   result.status = static_cast<int>(code);
   return result;
 }
 
-}  // namespace
-
 bool RunningAsRoot() { return false; }
 
 void GiveToUnprivilegedUser(const std::filesystem::path&) {}
-
-RunResult RunCrcsmth(const std::vector<std::string>& arguments,
-                     const RunOptions& options) {
-  EXPECT_FALSE(options.output == Output::kFull || options.output_fd ||
-               options.file_size_limit || options.unprivileged)
-      << "not on this host";
-  return Finish(Start(arguments, options));
-}
-
-std::vector<RunResult> RunCrcsmthTogether(
-    const std::vector<std::vector<std::string>>& runs,
-    const RunOptions& options) {
-  std::vector<StartedRun> started;
-  for (const std::vector<std::string>& arguments : runs) {
-    started.push_back(Start(arguments, options));
-  }
-  std::vector<RunResult> results;
-  for (const StartedRun& run : started) results.push_back(Finish(run));
-  return results;
-}
 
 }  // namespace crcsmth::testing
