@@ -1,7 +1,7 @@
 #include "cli/command_tail.h"
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
-#include "host/dos_name.h"
 
 namespace crcsmth {
 namespace {

@@ -2,7 +2,7 @@
 #define CRCSMTH_HOST_FILES_H_
 
 // The program's files on the host, with DOS's conventions. Every name here is
-// a name the program formed (see dos_name.h): each part of it is looked up
+// a name the program formed (see dos/dos_name.h): each part of it is looked up
 // ignoring the case of a to z, an exact match first; where a part has no
 // exact match and several that differ in case only, that is a failure. Every
 // host error raises a Failure that carries the host's error text and the
@@ -42,15 +42,22 @@ class InputFile {
   InputFile(std::intptr_t handle, std::string path)
       : handle_(handle), path_(std::move(path)) {}
 
+  // The replacement asks whether its target is this very file.
+  friend void ReplaceWholeFile(
+      std::string_view name,
+      std::initializer_list<std::span<const std::byte>> pieces,
+      const InputFile* source);
+
   std::intptr_t handle_;  // the host's own handle of the open file
   std::string path_;      // the host's path, for failure reasons
 };
 
-// Holds the existing file `name` for one editor at a time, until the object
-// goes: it waits while another run holds the file. For an editor that reads
-// the file and replaces it whole (ReplaceWholeFile) before it lets go, so
-// that every editor sees the result of the one before and none is lost.
-// Raises a Failure as InputFile::Open does.
+// An exclusive lock on the existing file `name`, held until the object
+// goes, for an editor that reads the file and replaces it whole
+// (ReplaceWholeFile) before it lets go: every editor then sees the result of
+// the one before, and none is lost. Where another run holds the lock, it
+// waits for it, about ten seconds at most, then raises a Failure. Raises a
+// Failure as InputFile::Open does, too.
 class FileHold {
  public:
   explicit FileHold(std::string_view name);
@@ -66,15 +73,26 @@ class FileHold {
 // one write: the bytes go to a new file beside it, which is synced to disk
 // and then renamed over it. A missing file is created under the name as
 // formed, in the directory that look-up found, with the host's ordinary
-// permissions. An existing file keeps its permission bits; where it is a
-// symbolic link, the file it points to is replaced and the link stays.
+// permissions.
+//
+// An existing file is opened first as any writer would open it, so the host
+// applies every rule and protection it has: where the name is a link, the
+// file replaced is the one the host reaches through it, and a link it
+// refuses to follow is a failure; the link itself stays. A file with no
+// write permission at all (DOS's read-only attribute) is refused for every
+// user. The new file keeps the old one's permission bits, its group where
+// the user may keep it (owner and group for root), and its ACLs and other
+// extended attributes where the file system holds them.
+//
 // Raises a Failure, before writing anything, when the name breaks the 8.3
-// rule or an existing file may not be written or is not a regular file; and
-// when a write stores fewer bytes than asked or any other step fails. On
-// every failure the file is byte for byte what it was (or still missing) and
-// the new file is gone.
+// rule, an existing file may not be written or is not a regular file, or it
+// is `source` (the file the bytes were read from, through any link or
+// case-insensitive match); and when a write stores fewer bytes than asked or
+// any other step fails. On every failure the file is byte for byte what it
+// was (or still missing) and the new file is gone.
 void ReplaceWholeFile(std::string_view name,
-                      std::initializer_list<std::span<const std::byte>> pieces);
+                      std::initializer_list<std::span<const std::byte>> pieces,
+                      const InputFile* source = nullptr);
 
 }  // namespace crcsmth
 

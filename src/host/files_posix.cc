@@ -5,14 +5,18 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
-#include "host/dos_name.h"
+#include "host/attributes.h"
 #include "host/files.h"
+#include "host/host_files.h"
 
 namespace crcsmth {
 namespace {
@@ -22,25 +26,227 @@ namespace {
   Fail(std::string(action) + " " + path + ": " + std::strerror(error));
 }
 
-std::string Join(const std::string& directory, std::string_view part) {
+// A file descriptor that is closed when it goes.
+class Handle {
+ public:
+  explicit Handle(int handle = -1) : handle_(handle) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  int get() const { return handle_; }
+  bool valid() const { return handle_ >= 0; }
+  int Release() { return std::exchange(handle_, -1); }
+  void Reset(int handle) {
+    Close();
+    handle_ = handle;
+  }
+  // Closes it; the result is close()'s, 0 where nothing was open.
+  int Close() { return valid() ? close(Release()) : 0; }
+
+ private:
+  int handle_;
+};
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+struct stat StatOf(const Handle& file, const std::string& path) {
+  struct stat info;
+  if (fstat(file.get(), &info) != 0) FailWithError("stat", path, errno);
+  return info;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Only a regular file is opened at all: opening a FIFO or a device can block
+// or do something. The check is made again on what was opened.
+void ExpectRegularFile(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) FailWithError("open", path, errno);
+  if (!S_ISREG(info.st_mode)) Fail(path + ": not a regular file");
+}
+
+// The existing file that a replacement is to replace.
+struct Target {
+  Handle file;       // as the kernel opened it for writing
+  struct stat info;  // of that file
+  std::string path;  // the file's own path, beside which the new one goes
+};
+
+// Opens the existing file `path` as any writer would, so that the kernel
+// follows links under every protection it applies (protected_symlinks in a
+// sticky directory, for one) and asks whether the process may write it.
+// Where `path` is a link, the file it reaches is the target, under its own
+// path.
+void OpenExistingTarget(const std::string& path, Target& target) {
+  ExpectRegularFile(path);
+  target.file.Reset(OpenRetrying(path, O_WRONLY));
+  if (!target.file.valid()) FailWithError("write", path, errno);
+  target.info = StatOf(target.file, path);
+  if (!S_ISREG(target.info.st_mode)) Fail(path + ": not a regular file");
+  // No write permission for anyone is DOS's read-only attribute, which
+  // holds for root as well.
+  if ((target.info.st_mode & 0222) == 0) {
+    FailWithError("write", path, EACCES);
+  }
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) FailWithError("resolve", path, errno);
+  target.path = real;
+  free(real);
+}
+
+// Raises a Failure unless `path` itself, not a link, is still `file`: the
+// rename replaces whatever the name holds at that moment.
+void ExpectNamesFile(const std::string& path, const struct stat& file) {
+  struct stat named;
+  if (lstat(path.c_str(), &named) != 0 || !SameFile(named, file)) {
+    Fail(path + ": no longer the file that was opened");
+  }
+}
+
+// Holds back the signals that stop a run from the keyboard or from another
+// process while a new file stands beside its target, so that no run leaves
+// one behind; they take effect once it is renamed or gone.
+class StopsHeld {
+ public:
+  StopsHeld() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      sigaddset(&stops, signal);
+    }
+    sigprocmask(SIG_BLOCK, &stops, &saved_);
+  }
+  ~StopsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  StopsHeld(const StopsHeld&) = delete;
+  StopsHeld& operator=(const StopsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// A new file beside `target`, created under a name of its own that no other
+// file has. It is removed when the object goes, unless it was renamed over
+// the target.
+class NewFile {
+ public:
+  explicit NewFile(const std::string& target) {
+    std::string name = target + ".XXXXXX.tmp";
+    file_.Reset(mkostemps(name.data(), 4, O_CLOEXEC));
+    if (!file_.valid()) {
+      FailWithError("create a new file beside", target, errno);
+    }
+    path_ = std::move(name);
+  }
+  ~NewFile() {
+    file_.Close();
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Gives the file what the old one has, as far as the process may: owner
+  // and group for root, the group for a member of it; the mode bits; the
+  // ACLs and the other extended attributes.
+  void TakeAttributesOf(const Target& old) {
+    const uid_t owner =
+        geteuid() == 0 ? old.info.st_uid : static_cast<uid_t>(-1);
+    // Without the right to, the file stays the process's own, as any
+    // editor's would.
+    const int given = fchown(file_.get(), owner, old.info.st_gid);
+    static_cast<void>(given);
+    if (fchmod(file_.get(), old.info.st_mode & 07777) != 0) {
+      FailWithError("set the mode of", path_, errno);
+    }
+    if (const int error = CopyAttributes(old.file.get(), file_.get())) {
+      FailWithError("keep the attributes of " + old.path + " on", path_, error);
+    }
+  }
+
+  // Gives the file the host's ordinary mode: 0666 less the umask.
+  void TakeOrdinaryMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(file_.get(), 0666 & ~mask) != 0) {
+      FailWithError("set the mode of", path_, errno);
+    }
+  }
+
+  void Write(std::span<const std::byte> piece) {
+    ssize_t written;
+    do {
+      written = write(file_.get(), piece.data(), piece.size());
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) FailWithError("write", path_, errno);
+    if (static_cast<std::size_t>(written) != piece.size()) {
+      Fail("write " + path_ + ": fewer bytes stored than asked (disk full)");
+    }
+  }
+
+  void Sync() {
+    if (fsync(file_.get()) != 0) FailWithError("sync", path_, errno);
+    if (file_.Close() != 0) FailWithError("close", path_, errno);
+  }
+
+  // Renames the file over `target`. REQUIRES: Sync().
+  void RenameOver(const std::string& target) {
+    if (rename(path_.c_str(), target.c_str()) != 0) {
+      FailWithError("rename over " + target + ":", path_, errno);
+    }
+    path_.clear();
+  }
+
+ private:
+  Handle file_;
+  std::string path_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Once the rename is done, every reader sees the new file; a failed sync of
+// the directory changes nothing of that, so it is not a failure.
+void SyncDirectory(const std::string& directory) {
+  const Handle fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) fsync(fd.get());
+}
+
+void Pause(long milliseconds) {
+  timespec pause{0, milliseconds * 1000000};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+long MillisecondsNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+std::string RootDirectory() { return "/"; }
+
+std::string JoinPath(const std::string& directory, std::string_view part) {
   if (directory.empty()) return std::string(part);
   if (directory.back() == '/') return directory + std::string(part);
   return directory + "/" + std::string(part);
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
-  }
-  return true;
-}
-
-// The entry of `directory` ("" for the current one) that `part` names: the
-// exact one, else the only one that differs in case alone.
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part) {
-  const std::string exact = Join(directory, part);
+  const std::string exact = JoinPath(directory, part);
   struct stat info;
   if (lstat(exact.c_str(), &info) == 0) return exact;
   if (errno != ENOENT) FailWithError("look up", exact, errno);
@@ -54,7 +260,7 @@ std::optional<std::string> FindEntry(const std::string& directory,
   while (const dirent* entry = readdir(listing)) {
     if (EqualIgnoringCase(entry->d_name, part)) {
       several = found.has_value();
-      found = Join(directory, entry->d_name);
+      found = JoinPath(directory, entry->d_name);
       if (several) break;
     }
   }
@@ -65,160 +271,16 @@ std::optional<std::string> FindEntry(const std::string& directory,
   return found;
 }
 
-struct Location {
-  std::string path;  // the host's path of the file, or where to create it
-  bool exists;
-};
+bool IsDeviceName(std::string_view) { return false; }
 
-Location Locate(std::string_view name) {
-  const DosPath dos = ParseDosPath(name);
-  std::string directory = dos.absolute ? "/" : "";
-  for (const std::string& part : dos.directories) {
-    std::optional<std::string> found = FindEntry(directory, part);
-    if (!found) Fail(Join(directory, part) + ": no such directory");
-    directory = std::move(*found);
-  }
-  if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
-    return {std::move(*found), true};
-  }
-  return {Join(directory, dos.file), false};
-}
-
-int OpenForReading(const std::string& path) {
-  struct stat info;
-  // Only a regular file is opened at all: opening a FIFO or a device can
-  // block or do something.
-  if (stat(path.c_str(), &info) != 0) FailWithError("open", path, errno);
-  if (!S_ISREG(info.st_mode)) Fail(path + ": not a regular file");
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) FailWithError("open", path, errno);
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+std::intptr_t OpenForReading(const std::string& path) {
+  ExpectRegularFile(path);
+  Handle file(OpenRetrying(path, O_RDONLY));
+  if (!file.valid()) FailWithError("open", path, errno);
+  if (!S_ISREG(StatOf(file, path).st_mode)) {
     Fail(path + ": not a regular file");
   }
-  return fd;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Holds back the signals that stop a run from the keyboard or from another
-// process while a new file stands beside its target, so that no run leaves
-// one behind; they take effect once it is renamed or gone.
-class StopSignalsHeld {
- public:
-  StopSignalsHeld() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      sigaddset(&stops, signal);
-    }
-    sigprocmask(SIG_BLOCK, &stops, &saved_);
-  }
-  ~StopSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  StopSignalsHeld(const StopSignalsHeld&) = delete;
-  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// A new file beside `target`, created under a name of its own that no other
-// file has. It is removed when the object goes, unless it was renamed over
-// the target.
-class NewFile {
- public:
-  explicit NewFile(const std::string& target) {
-    std::string name = target + ".XXXXXX.tmp";
-    fd_ = mkostemps(name.data(), 4, O_CLOEXEC);
-    if (fd_ < 0) FailWithError("create a new file beside", target, errno);
-    path_ = std::move(name);
-  }
-  ~NewFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
-  // Gives the file the owner and mode of `old`, as far as the process may.
-  void TakeOwnerAndMode(const struct stat& old) {
-    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
-      // Only a privileged process may give a file away; otherwise the new
-      // file stays the process's own, as any editor's would.
-      const int given = fchown(fd_, old.st_uid, old.st_gid);
-      static_cast<void>(given);
-    }
-    if (fchmod(fd_, old.st_mode & 07777) != 0) {
-      FailWithError("set the mode of", path_, errno);
-    }
-  }
-
-  // Gives the file the host's ordinary mode: 0666 less the umask.
-  void TakeOrdinaryMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd_, 0666 & ~mask) != 0) {
-      FailWithError("set the mode of", path_, errno);
-    }
-  }
-
-  void Write(std::span<const std::byte> piece) {
-    ssize_t written;
-    do {
-      written = write(fd_, piece.data(), piece.size());
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) FailWithError("write", path_, errno);
-    if (static_cast<std::size_t>(written) != piece.size()) {
-      Fail("write " + path_ + ": fewer bytes stored than asked (disk full)");
-    }
-  }
-
-  // Syncs the file and renames it over `target`.
-  void Commit(const std::string& target) {
-    if (fsync(fd_) != 0) FailWithError("sync", path_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) FailWithError("close", path_, errno);
-    if (rename(path_.c_str(), target.c_str()) != 0) {
-      FailWithError("rename over " + target + ":", path_, errno);
-    }
-    path_.clear();
-  }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
-
-// Once the rename is done, every reader sees the new file; a failed sync of
-// the directory changes nothing of that, so it is not a failure.
-void SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// The host's path of the existing file `name`.
-std::string FindExisting(std::string_view name) {
-  Location location = Locate(name);
-  if (!location.exists) Fail(location.path + ": no such file");
-  return std::move(location.path);
-}
-
-}  // namespace
-
-InputFile InputFile::Open(std::string_view name) {
-  std::string path = FindExisting(name);
-  const int fd = OpenForReading(path);
-  return InputFile(fd, std::move(path));
+  return file.Release();
 }
 
 InputFile::~InputFile() { close(static_cast<int>(handle_)); }
@@ -244,56 +306,59 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 }
 
 FileHold::FileHold(std::string_view name) {
+  const long deadline = MillisecondsNow() + kLockWaitMilliseconds;
   for (;;) {
     const std::string path = FindExisting(name);
-    const int fd = OpenForReading(path);
-    int result;
-    while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    Handle file(static_cast<int>(OpenForReading(path)));
+    while (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) FailWithError("lock", path, errno);
+      if (MillisecondsNow() >= deadline) {
+        Fail(path + ": still locked by another edit");
+      }
+      Pause(10);
     }
     // While this run waited, the holder may have replaced the file: then the
-    // held one is the old file, no longer under its name.
-    struct stat held;
+    // locked one is the old file, no longer under its name.
     struct stat named;
-    if (result == 0 && fstat(fd, &held) == 0 &&
-        stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-        named.st_ino == held.st_ino) {
-      handle_ = fd;
+    if (stat(path.c_str(), &named) == 0 &&
+        SameFile(named, StatOf(file, path))) {
+      handle_ = file.Release();
       return;
     }
-    const int error = errno;
-    close(fd);
-    if (result != 0) FailWithError("hold", path, error);
   }
 }
 
 FileHold::~FileHold() { close(static_cast<int>(handle_)); }
 
-void ReplaceWholeFile(
-    std::string_view name,
-    std::initializer_list<std::span<const std::byte>> pieces) {
+void ReplaceWholeFile(std::string_view name,
+                      std::initializer_list<std::span<const std::byte>> pieces,
+                      const InputFile* source) {
   const Location location = Locate(name);
-  std::string target = location.path;
-  struct stat old;
+  Target old;
   if (location.exists) {
-    char* real = realpath(location.path.c_str(), nullptr);
-    if (real == nullptr) FailWithError("resolve", location.path, errno);
-    target = real;
-    free(real);
-    if (stat(target.c_str(), &old) != 0) FailWithError("stat", target, errno);
-    if (!S_ISREG(old.st_mode)) Fail(target + ": not a regular file");
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      FailWithError("write", target, errno);
+    OpenExistingTarget(location.path, old);
+    if (source != nullptr) {
+      struct stat read;
+      if (fstat(static_cast<int>(source->handle_), &read) != 0 ||
+          SameFile(read, old.info)) {
+        Fail(old.path + ": the file being read, which is never replaced");
+      }
     }
+    ExpectNamesFile(old.path, old.info);
   }
-  const StopSignalsHeld signals_held;
+  const std::string& target = location.exists ? old.path : location.path;
+  const StopsHeld stops_held;
   NewFile file(target);
   if (location.exists) {
-    file.TakeOwnerAndMode(old);
+    file.TakeAttributesOf(old);
   } else {
     file.TakeOrdinaryMode();
   }
   for (const std::span<const std::byte> piece : pieces) file.Write(piece);
-  file.Commit(target);
+  file.Sync();
+  if (location.exists) ExpectNamesFile(old.path, old.info);
+  file.RenameOver(target);
   SyncDirectory(DirectoryOf(target));
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
-#include "host/dos_name.h"
 #include "host/files.h"
 
 namespace crcsmth {

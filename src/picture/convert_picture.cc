@@ -32,7 +32,7 @@ void ConvertPicture(std::string_view track_name) {
   canvas.EnterGraphicsMode();
   const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
   DrawPicture(picture, canvas);
-  SaveTrackImage(track_name, canvas);
+  SaveTrackImage(track_name, canvas, &picture);
 }
 
 }  // namespace crcsmth

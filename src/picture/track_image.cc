@@ -3,15 +3,15 @@
 #include <span>
 #include <string>
 
-#include "host/files.h"
-
 namespace crcsmth {
 
-void SaveTrackImage(std::string_view track_name, const Canvas& canvas) {
+void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
+                    const InputFile* picture) {
   ReplaceWholeFile(std::string(track_name) + ".trk",
                    {std::as_bytes(std::span(kTrackImageHeader)),
                     std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
-                                                         kTrackImageLength))});
+                                                         kTrackImageLength))},
+                   picture);
 }
 
 }  // namespace crcsmth

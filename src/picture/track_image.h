@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/files.h"
 #include "picture/canvas.h"
 
 namespace crcsmth {
@@ -29,8 +30,11 @@ inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
 // bytes 6400 to 63999 straight from the canvas's storage, in two writes; the
 // file is exactly 57,607 bytes. The file is replaced whole: on a failure
 // (a bad name, a read-only file, a full disk...) it raises a Failure and an
-// older image of that name is left byte for byte as it was.
-void SaveTrackImage(std::string_view track_name, const Canvas& canvas);
+// older image of that name is left byte for byte as it was. Where the image
+// would replace `picture`, the file the canvas was drawn from, it fails and
+// changes nothing.
+void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
+                    const InputFile* picture = nullptr);
 
 }  // namespace crcsmth
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
-#include "host/dos_name.h"
 #include "host/files.h"
 #include "tracklist/track_list.h"
 

@@ -12,6 +12,7 @@
 #include "failure/failure.h"
 #include "host/file_bytes.h"
 #include "host/files.h"
+#include "host/process.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/program.h"
@@ -123,9 +124,10 @@ TEST_F(PosixFilesTest, FullDiskLeavesTheOldFileAndNoNewOne) {
   for (const std::uint64_t limit : {0u, 7u, 1000u}) {
     const ChildEnd end = RunInChild(
         [&] {
+          PrepareProcess();
           ReplaceWholeFile("SUMMER.trk", {Piece("header!"), Piece(big)});
         },
-        {.file_size_limit = limit});
+        {.limits = {.file_size_limit = limit}});
     EXPECT_EQ(end, ChildEnd::kFailed) << limit;
     EXPECT_EQ(ReadBytes("SUMMER.trk"), old) << limit;
     EXPECT_EQ(ListNames("."), std::set<std::string>{"SUMMER.trk"}) << limit;
@@ -134,9 +136,12 @@ TEST_F(PosixFilesTest, FullDiskLeavesTheOldFileAndNoNewOne) {
 
 TEST_F(PosixFilesTest, FullDiskLeavesNoFileWhereThereWasNone) {
   const std::string big(20000, 'n');
-  const ChildEnd end =
-      RunInChild([&] { ReplaceWholeFile("SUMMER.trk", {Piece(big)}); },
-                 {.file_size_limit = 1000});
+  const ChildEnd end = RunInChild(
+      [&] {
+        PrepareProcess();
+        ReplaceWholeFile("SUMMER.trk", {Piece(big)});
+      },
+      {.limits = {.file_size_limit = 1000}});
   EXPECT_EQ(end, ChildEnd::kFailed);
   EXPECT_TRUE(ListNames(".").empty());
 }
@@ -151,7 +156,7 @@ TEST_F(PosixFilesTest, ReadOnlyFileFailsAndStaysUnchanged) {
   ASSERT_EQ(chmod("mine/SUMMER.trk", 0444), 0);
   const ChildEnd end =
       RunInChild([] { ReplaceWholeFile("mine/SUMMER.trk", {Piece("new")}); },
-                 {.unprivileged = true});
+                 {.limits = {.unprivileged = true}});
   EXPECT_EQ(end, ChildEnd::kFailed);
   EXPECT_EQ(ReadBytes("mine/SUMMER.trk"), "old");
   EXPECT_EQ(ListNames("mine"), std::set<std::string>{"SUMMER.trk"});
@@ -160,7 +165,7 @@ TEST_F(PosixFilesTest, ReadOnlyFileFailsAndStaysUnchanged) {
   ASSERT_EQ(chmod("mine/SUMMER.trk", 0644), 0);
   EXPECT_EQ(
       RunInChild([] { ReplaceWholeFile("mine/SUMMER.trk", {Piece("new")}); },
-                 {.unprivileged = true}),
+                 {.limits = {.unprivileged = true}}),
       ChildEnd::kReturned);
   EXPECT_EQ(ReadBytes("mine/SUMMER.trk"), "new");
 }
@@ -170,9 +175,9 @@ TEST_F(PosixFilesTest, ReadOnlyFileCanBeRead) {
   ASSERT_EQ(chmod("SUMMER.cel", 0444), 0);
   testing::GiveToUnprivilegedUser(".");
   testing::GiveToUnprivilegedUser("SUMMER.cel");
-  EXPECT_EQ(
-      RunInChild([] { InputFile::Open("SUMMER.cel"); }, {.unprivileged = true}),
-      ChildEnd::kReturned);
+  EXPECT_EQ(RunInChild([] { InputFile::Open("SUMMER.cel"); },
+                       {.limits = {.unprivileged = true}}),
+            ChildEnd::kReturned);
 }
 
 // The first run holds the file and replaces it; the second asks for the

@@ -44,8 +44,9 @@ TEST_F(ConvertFaultTest, FullDiskLeavesTheOldImage) {
   const std::string old(60000, 'o');
   WriteBytes(work_ / "SUMMER.trk", old);
   for (const std::uint64_t limit : {0u, 7u, 30000u, 57606u}) {
-    const RunResult run = RunCrcsmth(
-        {"-c", "summer"}, {.directory = work_, .file_size_limit = limit});
+    const RunResult run =
+        RunCrcsmth({"-c", "summer"},
+                   {.directory = work_, .limits = {.file_size_limit = limit}});
     EXPECT_EQ(run.status, 1) << limit;
     EXPECT_EQ(run.out, UsageText());
     EXPECT_TRUE(ReadBytes(work_ / "SUMMER.trk") == old) << limit;
@@ -54,8 +55,9 @@ TEST_F(ConvertFaultTest, FullDiskLeavesTheOldImage) {
 }
 
 TEST_F(ConvertFaultTest, FullDiskLeavesNoImageWhereThereWasNone) {
-  const RunResult run = RunCrcsmth(
-      {"-c", "summer"}, {.directory = work_, .file_size_limit = 30000});
+  const RunResult run =
+      RunCrcsmth({"-c", "summer"},
+                 {.directory = work_, .limits = {.file_size_limit = 30000}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ListNames(work_), Names{"SUMMER.cel"});
 }
@@ -64,8 +66,8 @@ TEST_F(ConvertFaultTest, ReadOnlyImageFailsAndStaysAsItWas) {
   WriteBytes(work_ / "SUMMER.trk", "old image");
   testing::GiveToUnprivilegedUser(work_ / "SUMMER.trk");
   fs::permissions(work_ / "SUMMER.trk", fs::perms(0444));
-  const RunResult run =
-      RunCrcsmth({"-c", "summer"}, {.directory = work_, .unprivileged = true});
+  const RunResult run = RunCrcsmth(
+      {"-c", "summer"}, {.directory = work_, .limits = {.unprivileged = true}});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, UsageText());
   EXPECT_EQ(ReadBytes(work_ / "SUMMER.trk"), "old image");
@@ -74,8 +76,8 @@ TEST_F(ConvertFaultTest, ReadOnlyImageFailsAndStaysAsItWas) {
 
 TEST_F(ConvertFaultTest, ReadOnlyPictureConverts) {
   fs::permissions(work_ / "SUMMER.cel", fs::perms(0444));
-  const RunResult run =
-      RunCrcsmth({"-c", "summer"}, {.directory = work_, .unprivileged = true});
+  const RunResult run = RunCrcsmth(
+      {"-c", "summer"}, {.directory = work_, .limits = {.unprivileged = true}});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(ReadBytes(work_ / "SUMMER.trk") ==
               ExpectedImage(PictureOfLength(65120)));

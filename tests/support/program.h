@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/child.h"
+
 namespace crcsmth::testing {
 
 // Where standard output of the program goes.
@@ -22,12 +24,12 @@ struct RunOptions {
   Output output = Output::kCapture;
   // When set, standard output is this descriptor instead.
   std::optional<int> output_fd;
-  // When set, the largest file the program may write (RLIMIT_FSIZE, with
-  // SIGXFSZ ignored), a disk that fills up at that point.
-  std::optional<std::uint64_t> file_size_limit;
-  // Runs the program as the unprivileged user of UnprivilegedId() when the
-  // tests run as root, so that permission bits hold.
-  bool unprivileged = false;
+  // The program starts with standard input, or standard error, closed.
+  bool input_closed = false;
+  bool error_closed = false;
+  ChildLimits limits;
+  // The program to run, when not crcsmth.
+  std::optional<std::string> program;
 };
 
 struct RunResult {

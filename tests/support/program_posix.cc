@@ -1,8 +1,5 @@
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,25 +62,19 @@ std::string UnprivilegedProgram() {
                              const RunOptions& options, int out_fd, int err_fd,
                              const char* program) {
   if (chdir(options.directory.c_str()) != 0) _exit(126);
-  if (out_fd >= 0) {
-    dup2(out_fd, STDOUT_FILENO);
-  } else {
-    close(STDOUT_FILENO);
+  // Every stream is in place before any is closed, so that a stream closed
+  // here is still closed when the program starts.
+  const int null_in = open("/dev/null", O_RDONLY);
+  if (null_in != STDIN_FILENO) {
+    dup2(null_in, STDIN_FILENO);
+    close(null_in);
   }
   dup2(err_fd, STDERR_FILENO);
-  const int null_in = open("/dev/null", O_RDONLY);
-  dup2(null_in, STDIN_FILENO);
-  if (options.file_size_limit) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{*options.file_size_limit, *options.file_size_limit};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-  }
-  if (options.unprivileged && geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedId) != 0 ||
-        setuid(kUnprivilegedId) != 0) {
-      _exit(126);
-    }
-  }
+  if (out_fd >= 0) dup2(out_fd, STDOUT_FILENO);
+  if (out_fd < 0) close(STDOUT_FILENO);
+  if (options.input_closed) close(STDIN_FILENO);
+  if (options.error_closed) close(STDERR_FILENO);
+  if (!ApplyLimits(options.limits)) _exit(126);
   execv(program, argv.data());
   _exit(127);
 }
@@ -112,9 +103,11 @@ void GiveToUnprivilegedUser(const std::filesystem::path& path) {
 
 StartedRun StartRun(const std::vector<std::string>& arguments,
                     const RunOptions& options) {
-  const std::string program = options.unprivileged && RunningAsRoot()
-                                  ? UnprivilegedProgram()
-                                  : std::string(CRCSMTH_PROGRAM);
+  const bool other_user =
+      (options.limits.unprivileged || options.limits.user) && RunningAsRoot();
+  const std::string program = options.program ? *options.program
+                              : other_user    ? UnprivilegedProgram()
+                                              : std::string(CRCSMTH_PROGRAM);
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

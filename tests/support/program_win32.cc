@@ -54,7 +54,9 @@ void MakePipe(HANDLE* read_end, HANDLE* write_end) {
 StartedRun StartRun(const std::vector<std::string>& arguments,
                     const RunOptions& options) {
   EXPECT_FALSE(options.output == Output::kFull || options.output_fd ||
-               options.file_size_limit || options.unprivileged)
+               options.limits.file_size_limit || options.limits.unprivileged ||
+               options.limits.user || options.input_closed ||
+               options.error_closed)
       << "not on this host";
   std::string command_line = Quote(CRCSMTH_PROGRAM);
   for (const std::string& argument : arguments) {

@@ -42,7 +42,8 @@ TEST_F(TrackListFaultTest, FullDiskDuringTheSaveLeavesTheOldList) {
   for (const std::uint64_t limit : {0u, 5u, 11u}) {
     for (const char* option : {"-a", "-r"}) {
       const RunResult run = RunCrcsmth(
-          {option, "winter"}, {.directory = work_, .file_size_limit = limit});
+          {option, "winter"},
+          {.directory = work_, .limits = {.file_size_limit = limit}});
       EXPECT_EQ(run.status, 1) << option << " " << limit;
       EXPECT_EQ(run.out, UsageText());
       EXPECT_EQ(ReadBytes(work_ / "tracks.lst"), kTwoEntries);
@@ -54,8 +55,9 @@ TEST_F(TrackListFaultTest, FullDiskDuringTheSaveLeavesTheOldList) {
 TEST_F(TrackListFaultTest, ReadOnlyListFailsAndStaysAsItWas) {
   fs::permissions(work_ / "tracks.lst", fs::perms(0444));
   for (const char* option : {"-a", "-r"}) {
-    const RunResult run = RunCrcsmth(
-        {option, "winter"}, {.directory = work_, .unprivileged = true});
+    const RunResult run =
+        RunCrcsmth({option, "winter"},
+                   {.directory = work_, .limits = {.unprivileged = true}});
     EXPECT_EQ(run.status, 1) << option;
     EXPECT_EQ(run.out, UsageText());
     EXPECT_EQ(ReadBytes(work_ / "tracks.lst"), kTwoEntries);

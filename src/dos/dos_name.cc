@@ -1,4 +1,4 @@
-#include "host/dos_name.h"
+#include "dos/dos_name.h"
 
 #include "failure/failure.h"
 
@@ -36,8 +36,7 @@ DosPath ParseDosPath(std::string_view name) {
   }
   for (std::size_t end; (end = name.find_first_of(kSeparators)) != name.npos;
        name.remove_prefix(end + 1)) {
-    if (end == 0) Fail("empty directory part in the name");
-    path.directories.emplace_back(name.substr(0, end));
+    if (end > 0) path.directories.emplace_back(name.substr(0, end));
   }
   if (!FollowsDosRule(name)) {
     Fail(std::string(name) + ": not a valid DOS file name");

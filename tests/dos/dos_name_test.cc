@@ -1,4 +1,4 @@
-#include "host/dos_name.h"
+#include "dos/dos_name.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,17 @@ TEST(DosNameTest, SplitsOnBothSeparators) {
   EXPECT_EQ(path.file, "SUMMER.CEL");
 }
 
+TEST(DosNameTest, EmptyDirectoryPartsAreDropped) {
+  for (const char* name : {"TRACKS//SUMMER.CEL", "TRACKS\\/SUMMER.CEL"}) {
+    const DosPath path = ParseDosPath(name);
+    EXPECT_FALSE(path.absolute) << name;
+    EXPECT_EQ(path.directories, std::vector<std::string>{"TRACKS"}) << name;
+    EXPECT_EQ(path.file, "SUMMER.CEL") << name;
+  }
+  const DosPath up = ParseDosPath("..//PICS//SUMMER.CEL");
+  EXPECT_EQ(up.directories, (std::vector<std::string>{"..", "PICS"}));
+}
+
 TEST(DosNameTest, LeadingSeparatorMakesThePathAbsolute) {
   for (const char* name : {"/TMP/X.CEL", "\\TMP/X.CEL"}) {
     const DosPath path = ParseDosPath(name);
@@ -82,7 +93,7 @@ TEST(DosNameTest, RuleHoldsForTheOwnNameOnly) {
 
 TEST(DosNameTest, RefusesBrokenNames) {
   for (const char* name :
-       {".cel", "TRACKS/.cel", "TRACKS\\.cel", "TRACKS//X.CEL",
+       {".cel", "TRACKS/.cel", "TRACKS\\.cel", "TRACKS/", "TRACKS//",
         "TOOLONGNAME.CEL", "DIR/A.B.CEL", "/", ""}) {
     EXPECT_THROW(ParseDosPath(name), Failure) << name;
   }

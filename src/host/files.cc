@@ -1,0 +1,39 @@
+// The look-up of a name the program formed, the same on every host; only
+// the calls of host_files.h differ.
+#include <utility>
+
+#include "dos/dos_name.h"
+#include "failure/failure.h"
+#include "host/files.h"
+#include "host/host_files.h"
+
+namespace crcsmth {
+
+Location Locate(std::string_view name) {
+  const DosPath dos = ParseDosPath(name);
+  if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+  std::string directory = dos.absolute ? RootDirectory() : "";
+  for (const std::string& part : dos.directories) {
+    std::optional<std::string> found = FindEntry(directory, part);
+    if (!found) Fail(JoinPath(directory, part) + ": no such directory");
+    directory = std::move(*found);
+  }
+  if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
+    return {std::move(*found), true};
+  }
+  return {JoinPath(directory, dos.file), false};
+}
+
+std::string FindExisting(std::string_view name) {
+  Location location = Locate(name);
+  if (!location.exists) Fail(location.path + ": no such file");
+  return std::move(location.path);
+}
+
+InputFile InputFile::Open(std::string_view name) {
+  std::string path = FindExisting(name);
+  const std::intptr_t handle = OpenForReading(path);
+  return InputFile(handle, std::move(path));
+}
+
+}  // namespace crcsmth
