@@ -1,10 +1,11 @@
 // The look-up of a name the program formed, the same on every host; only
 // the calls of host_files.h differ.
+#include "host/files.h"
+
 #include <utility>
 
 #include "dos/dos_name.h"
 #include "failure/failure.h"
-#include "host/files.h"
 #include "host/host_files.h"
 
 namespace crcsmth {

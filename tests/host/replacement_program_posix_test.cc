@@ -1,0 +1,274 @@
+// What a replacement by the built program does to links, owners, modes,
+// ACLs and extended attributes on a POSIX host.
+#include <acl/libacl.h>
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "support/child.h"
+#include "support/files.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace crcsmth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ChildEnd;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::RunCrcsmth;
+using testing::RunResult;
+using testing::User;
+using testing::WriteBytes;
+
+using Names = std::set<std::string>;
+
+const std::string kList = "SUMMER\r\n\r\n\r\n";
+const std::string kPicture(65120, '\x07');
+
+struct stat StatOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+// Sets a kernel setting under /proc/sys for the life of the object.
+class KernelSetting {
+ public:
+  KernelSetting(const char* path, const std::string& value) : path_(path) {
+    std::ifstream in(path_);
+    if (!(in >> saved_)) return;
+    std::ofstream out(path_);
+    set_ = static_cast<bool>(out << value << '\n' << std::flush);
+  }
+  ~KernelSetting() {
+    if (set_) std::ofstream(path_) << saved_ << '\n';
+  }
+  bool set() const { return set_; }
+
+ private:
+  std::string path_;
+  std::string saved_;
+  bool set_ = false;
+};
+
+// An unprivileged user plants a link next to a picture of their own in a
+// sticky, world-writable directory; root's conversion there must not write
+// through it, as root's shell would not.
+TEST(ProtectedLinkTest, LinkTheKernelRefusesIsNotFollowed) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root";
+  const KernelSetting protect("/proc/sys/fs/protected_symlinks", "1");
+  if (!protect.set()) GTEST_SKIP() << "cannot turn on protected_symlinks";
+  testing::ScopedTempDir dir;
+  const fs::path victim = dir.path() / "victim";
+  WriteBytes(victim, "root's own bytes");
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  testing::GiveToUnprivilegedUser(shared);
+  ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
+  const ChildEnd planted = testing::RunInChild(
+      [&] {
+        std::ofstream(shared / "summer.cel", std::ios::binary) << kPicture;
+        if (symlink(victim.c_str(), (shared / "SUMMER.trk").c_str()) != 0) {
+          throw std::runtime_error("cannot plant the link");
+        }
+      },
+      {.limits = {.unprivileged = true}});
+  ASSERT_EQ(planted, ChildEnd::kReturned);
+
+  const RunResult run = RunCrcsmth({"-c", "summer"}, {.directory = shared});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadBytes(victim), "root's own bytes");
+  EXPECT_EQ(StatOf(victim).st_uid, 0u);
+  EXPECT_TRUE(fs::is_symlink(shared / "SUMMER.trk"));
+  EXPECT_EQ(ListNames(shared), (Names{"SUMMER.trk", "summer.cel"}));
+}
+
+class ReplacementTest : public ::testing::Test {
+ protected:
+  fs::path At(const fs::path& name) const { return dir_.path() / name; }
+
+  testing::ScopedTempDir dir_;
+};
+
+// A link from the image to the picture, by any way of naming it, would turn
+// the drawing into a track image.
+TEST_F(ReplacementTest, ImageThatIsThePictureThroughALinkFails) {
+  const struct {
+    const char* name;
+    const char* picture;
+    const char* link;  // SUMMER.trk's symbolic link, or nullptr: a hard link
+  } cases[] = {
+      {"symbolic_link", "summer.cel", "summer.cel"},
+      {"picture_in_another_case", "Summer.CEL", "Summer.CEL"},
+      {"link_through_a_directory", "summer.cel", "../work/summer.cel"},
+      {"hard_link", "summer.cel", nullptr},
+  };
+  for (const auto& c : cases) {
+    const fs::path work = At("work");
+    fs::remove_all(work);
+    fs::create_directory(work);
+    const fs::path picture = work / c.picture;
+    WriteBytes(picture, kPicture);
+    if (c.link != nullptr) {
+      fs::create_symlink(c.link, work / "SUMMER.trk");
+    } else {
+      fs::create_hard_link(picture, work / "SUMMER.trk");
+    }
+    const RunResult run = RunCrcsmth({"-c", "summer"}, {.directory = work});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(ReadBytes(picture), kPicture) << c.name;
+    EXPECT_EQ(ListNames(work).size(), 2u) << c.name;
+  }
+}
+
+// Root may write any file, but one without a single write bit is read-only
+// as DOS's attribute is, for root as well.
+TEST_F(ReplacementTest, NoWriteBitIsReadOnlyForRootToo) {
+  WriteBytes(At("tracks.lst"), kList);
+  WriteBytes(At("summer.cel"), kPicture);
+  WriteBytes(At("SUMMER.trk"), "old image");
+  for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
+    ASSERT_EQ(chmod(At(file).c_str(), 0444), 0);
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-a", "x"},
+        {"-r", "summer"},
+        {"-c", "summer"}}) {
+    EXPECT_EQ(RunCrcsmth(arguments, {.directory = dir_.path()}).status, 1)
+        << arguments[0];
+  }
+  EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
+  EXPECT_EQ(ReadBytes(At("SUMMER.trk")), "old image");
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}));
+  // One write bit, even another user's, and root writes it as before.
+  ASSERT_EQ(chmod(At("tracks.lst").c_str(), 0404 | 0020), 0);
+  EXPECT_EQ(RunCrcsmth({"-a", "x"}, {.directory = dir_.path()}).status,
+            testing::RunningAsRoot() ? 0 : 1);
+}
+
+// Two players share a game folder through a group; each edit keeps the list
+// in that group, so the other may still edit it.
+TEST_F(ReplacementTest, MemberOfTheGroupKeepsTheGroup) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to make users";
+  constexpr unsigned kGroup = 4242;
+  const User owner{4001, 4001, {kGroup}};
+  const User member{4002, 4002, {kGroup}};
+  const fs::path game = At("game");
+  fs::create_directory(game);
+  testing::GiveToUnprivilegedUser(game);
+  ASSERT_EQ(chown(game.c_str(), owner.uid, kGroup), 0);
+  ASSERT_EQ(chmod(game.c_str(), 0775), 0);
+  WriteBytes(game / "tracks.lst", kList);
+  ASSERT_EQ(chown((game / "tracks.lst").c_str(), owner.uid, kGroup), 0);
+  ASSERT_EQ(chmod((game / "tracks.lst").c_str(), 0664), 0);
+
+  for (const auto& [user, name] :
+       {std::pair{member, "winter"}, std::pair{owner, "autumn"},
+        std::pair{member, "spring"}}) {
+    const RunResult run =
+        RunCrcsmth({"-a", name}, {.directory = game, .limits = {.user = user}});
+    EXPECT_EQ(run.status, 0) << name;
+    const struct stat list = StatOf(game / "tracks.lst");
+    EXPECT_EQ(list.st_uid, user.uid) << name;
+    EXPECT_EQ(list.st_gid, kGroup) << name;
+    EXPECT_EQ(list.st_mode & 07777, 0664u) << name;
+  }
+  EXPECT_EQ(ReadBytes(game / "tracks.lst"),
+            "SUMMER\r\nWINTER\r\nAUTUMN\r\nSPRING\r\n\r\n\r\n");
+}
+
+TEST_F(ReplacementTest, RootKeepsOwnerAndGroup) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root";
+  WriteBytes(At("tracks.lst"), kList);
+  ASSERT_EQ(chown(At("tracks.lst").c_str(), 4001, 4242), 0);
+  EXPECT_EQ(RunCrcsmth({"-a", "x"}, {.directory = dir_.path()}).status, 0);
+  EXPECT_EQ(StatOf(At("tracks.lst")).st_uid, 4001u);
+  EXPECT_EQ(StatOf(At("tracks.lst")).st_gid, 4242u);
+}
+
+std::string AclText(const fs::path& path) {
+  const acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+  if (acl == nullptr) return "none";
+  char* text = acl_to_any_text(acl, nullptr, ',', 0);
+  std::string result = text != nullptr ? text : "unreadable";
+  acl_free(text);
+  acl_free(acl);
+  return result;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+  char value[64];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? "missing" : std::string(value, static_cast<size_t>(size));
+}
+
+// ACLs and extended attributes come over to the new file, for root and for
+// the file's owner alike.
+TEST_F(ReplacementTest, AclAndExtendedAttributesAreKept) {
+  const char kAcl[] = "user::rw-,user:4003:rw-,group::r--,mask::rw-,other::r--";
+  for (const bool unprivileged : {false, true}) {
+    const fs::path work = At(unprivileged ? "theirs" : "mine");
+    fs::create_directory(work);
+    testing::GiveToUnprivilegedUser(work);
+    WriteBytes(work / "tracks.lst", kList);
+    WriteBytes(work / "summer.cel", kPicture);
+    WriteBytes(work / "SUMMER.trk", "old image");
+    for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
+      const fs::path path = work / file;
+      testing::GiveToUnprivilegedUser(path);
+      const acl_t acl = acl_from_text(kAcl);
+      ASSERT_NE(acl, nullptr);
+      const int set = acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
+      acl_free(acl);
+      if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+        GTEST_SKIP() << "no ACLs on this file system";
+      }
+      ASSERT_EQ(set, 0) << path;
+      ASSERT_EQ(setxattr(path.c_str(), "user.origin", "drawn by hand", 13, 0),
+                0)
+          << path;
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
+      const RunResult run = RunCrcsmth(
+          arguments,
+          {.directory = work, .limits = {.unprivileged = unprivileged}});
+      EXPECT_EQ(run.status, 0) << arguments[0] << " " << unprivileged;
+    }
+    for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
+      EXPECT_EQ(AclText(work / file), kAcl) << file << " " << unprivileged;
+      EXPECT_EQ(Attribute(work / file, "user.origin"), "drawn by hand")
+          << file << " " << unprivileged;
+    }
+    EXPECT_EQ(ReadBytes(work / "SUMMER.trk").size(), 57607u);
+  }
+}
+
+// Another run that keeps the list locked past the wait makes the edit fail
+// and leaves the list as it was.
+TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
+  WriteBytes(At("tracks.lst"), kList);
+  const int held = open(At("tracks.lst").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const RunResult run = RunCrcsmth({"-a", "x"}, {.directory = dir_.path()});
+  close(held);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
+  EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
+}
+
+}  // namespace
+}  // namespace crcsmth
