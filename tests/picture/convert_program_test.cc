@@ -123,7 +123,8 @@ TEST_F(ConvertTest, TrackNameMayNameADirectory) {
   const std::string picture = PictureOfLength(65120);
   fs::create_directories(At("Tracks/old"));
   WriteBytes(At("Tracks/old/summer.cel"), picture);
-  for (const char* name : {"tracks/old/summer", "TRACKS\\OLD\\SUMMER"}) {
+  for (const char* name : {"tracks/old/summer", "TRACKS\\OLD\\SUMMER",
+                           "tracks//old//summer", "./Tracks/old/../old/summer"}) {
     fs::remove(At("Tracks/old/SUMMER.trk"));
     ExpectConverts({"-c", name});
     EXPECT_EQ(ListNames(At("Tracks/old")), (Names{"SUMMER.trk", "summer.cel"}))
