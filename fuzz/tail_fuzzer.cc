@@ -32,14 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  std::vector<char*> arguments;
   std::size_t joined_size = words.size() - 1;
-  for (std::string& word : words) {
-    arguments.push_back(word.data());
-    joined_size += word.size();
-  }
+  for (const std::string& word : words) joined_size += word.size();
 
-  const std::optional<std::string> typed = crcsmth::JoinArguments(arguments);
+  const std::optional<std::string> typed = crcsmth::JoinArguments(words);
   Check(typed.has_value() == (joined_size <= crcsmth::kMaxTailLength));
   if (!typed) return 0;
   Check(typed->size() == joined_size);

@@ -17,7 +17,8 @@ std::string_view TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> JoinArguments(std::span<char* const> arguments) {
+std::optional<std::string> JoinArguments(
+    std::span<const std::string> arguments) {
   std::string tail;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (i > 0) tail += kBlank;

@@ -16,7 +16,8 @@ inline constexpr std::size_t kMaxTailLength = 126;
 // the program's name), joined by single blanks. Returns nullopt when the
 // result is longer than kMaxTailLength: a tail cut short would name another
 // file.
-std::optional<std::string> JoinArguments(std::span<char* const> arguments);
+std::optional<std::string> JoinArguments(
+    std::span<const std::string> arguments);
 
 // The command tail in the form the program takes it: blanks at its start
 // dropped (only character 32 is a blank), ended before the first CR or NUL,

@@ -48,12 +48,12 @@ constexpr Task kTasks[] = {
 
 }  // namespace
 
-void RunProgram(std::span<char* const> arguments) {
+void RunProgram(const CommandArguments& arguments) {
   // The error trap, armed: from here on every failure ends up below. Until a
   // task is named, a failure means the command line named none.
   ExitStatus failed_status = ExitStatus::kNoTask;
   try {
-    const std::optional<std::string> typed = JoinArguments(arguments);
+    const std::optional<std::string> typed = JoinArguments(arguments.words);
     if (!typed) {
       ShowUsage();
       EndRun(ExitStatus::kNoTask);
@@ -67,6 +67,9 @@ void RunProgram(std::span<char* const> arguments) {
       EndRun(ExitStatus::kNoTask);
     }
     failed_status = ExitStatus::kTaskFailed;
+    if (arguments.unrepresentable) {
+      Fail("a character of the command line has no byte of its own");
+    }
     task->run(command.track_name);
   } catch (const Failure&) {
     HandleFailure(failed_status);

@@ -1,7 +1,7 @@
 #ifndef CRCSMTH_CLI_RUN_H_
 #define CRCSMTH_CLI_RUN_H_
 
-#include <span>
+#include "host/process.h"
 
 namespace crcsmth {
 
@@ -11,10 +11,11 @@ enum class ExitStatus {
   kNoTask = 2,      // the command line names no task
 };
 
-// Runs the program for its arguments (without the program's name): arms the
-// error trap, takes the command tail, runs the one task it names or shows the
-// usage text, and ends the process through EndRun.
-[[noreturn]] void RunProgram(std::span<char* const> arguments);
+// Runs the program for its arguments: arms the error trap, takes the command
+// tail, runs the one task it names or shows the usage text, and ends the
+// process through EndRun. A task named by a command line that held a
+// character without a byte of its own fails before it touches anything.
+[[noreturn]] void RunProgram(const CommandArguments& arguments);
 
 // Ends the process with `status`. Every run ends here.
 [[noreturn]] void EndRun(ExitStatus status);

@@ -1,6 +1,9 @@
 #ifndef CRCSMTH_HOST_PROCESS_H_
 #define CRCSMTH_HOST_PROCESS_H_
 
+#include <string>
+#include <vector>
+
 namespace crcsmth {
 
 // Makes the process safe to run, first thing in the run. A standard stream
@@ -9,6 +12,19 @@ namespace crcsmth {
 // its end of a pipe, or a limit on the size of files, gives a write error
 // that the program handles instead of a signal that ends it.
 void PrepareProcess();
+
+// The program's arguments, without its name, as the bytes a DOS program
+// would have received. A POSIX host hands them over as typed. Windows hands
+// them over in UTF-16; they become bytes of the console's code page (the
+// one the game shows its list in), and a character that has no byte there is
+// never replaced by a look-alike.
+struct CommandArguments {
+  std::vector<std::string> words;
+  // Some character had no byte in the code page; a '?' stands in its place,
+  // which no name may hold and no option is.
+  bool unrepresentable = false;
+};
+CommandArguments TakeArguments(int argc, char** argv);
 
 }  // namespace crcsmth
 

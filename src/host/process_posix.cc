@@ -17,4 +17,10 @@ void PrepareProcess() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
+CommandArguments TakeArguments(int argc, char** argv) {
+  CommandArguments arguments;
+  for (int i = 1; i < argc; ++i) arguments.words.emplace_back(argv[i]);
+  return arguments;
+}
+
 }  // namespace crcsmth

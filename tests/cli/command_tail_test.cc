@@ -68,10 +68,8 @@ TEST(CommandTailTest, KeepsBlanksInsideAndAtTheEnd) {
   EXPECT_EQ(CommandTail("   -c  a b  ").text(), "-C  A B  ");
 }
 
-std::optional<std::string> Join(std::vector<std::string> words) {
-  std::vector<char*> arguments;
-  for (std::string& word : words) arguments.push_back(word.data());
-  return JoinArguments(arguments);
+std::optional<std::string> Join(const std::vector<std::string>& words) {
+  return JoinArguments(words);
 }
 
 TEST(JoinArgumentsTest, JoinsWithSingleBlanks) {

@@ -31,6 +31,18 @@ std::string Quote(const std::string& argument) {
   return quoted + "\"";
 }
 
+// Arguments in the tests are UTF-8; the program gets them in UTF-16, as
+// Windows hands every program its command line.
+std::wstring FromUtf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                       static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                      wide.data(), size);
+  return wide;
+}
+
 std::string ReadAll(HANDLE pipe) {
   std::string bytes;
   char buffer[4096];
@@ -58,7 +70,8 @@ StartedRun StartRun(const std::vector<std::string>& arguments,
                options.limits.user || options.input_closed ||
                options.error_closed)
       << "not on this host";
-  std::string command_line = Quote(CRCSMTH_PROGRAM);
+  std::string command_line =
+      Quote(options.program ? *options.program : CRCSMTH_PROGRAM);
   for (const std::string& argument : arguments) {
     command_line += ' ';
     command_line += Quote(argument);
@@ -79,17 +92,18 @@ StartedRun StartRun(const std::vector<std::string>& arguments,
   const HANDLE null_input =
       CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = null_input;
   startup.hStdOutput = out_write;
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
-  const std::string directory = options.directory.string();
-  EXPECT_TRUE(CreateProcessA(nullptr, command_line.data(), nullptr, nullptr,
-                             TRUE, 0, nullptr, directory.c_str(), &startup,
-                             &process))
+  const std::wstring directory = options.directory.wstring();
+  std::wstring wide_command_line = FromUtf8(command_line);
+  EXPECT_TRUE(CreateProcessW(nullptr, wide_command_line.data(), nullptr,
+                             nullptr, TRUE, 0, nullptr, directory.c_str(),
+                             &startup, &process))
       << "cannot start " << command_line;
   CloseHandle(process.hThread);
   CloseHandle(null_input);
