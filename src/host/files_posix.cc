@@ -85,31 +85,33 @@ struct Target {
 // follows links under every protection it applies (protected_symlinks in a
 // sticky directory, for one) and asks whether the process may write it.
 // Where `path` is a link, the file it reaches is the target, under its own
-// path.
+// path. Another run may replace the file meanwhile; then the new one is
+// opened the same way.
 void OpenExistingTarget(const std::string& path, Target& target) {
-  ExpectRegularFile(path);
-  target.file.Reset(OpenRetrying(path, O_WRONLY));
-  if (!target.file.valid()) FailWithError("write", path, errno);
-  target.info = StatOf(target.file, path);
-  if (!S_ISREG(target.info.st_mode)) Fail(path + ": not a regular file");
-  // No write permission for anyone is DOS's read-only attribute, which
-  // holds for root as well.
-  if ((target.info.st_mode & 0222) == 0) {
-    FailWithError("write", path, EACCES);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    ExpectRegularFile(path);
+    target.file.Reset(OpenRetrying(path, O_WRONLY));
+    if (!target.file.valid()) FailWithError("write", path, errno);
+    target.info = StatOf(target.file, path);
+    if (!S_ISREG(target.info.st_mode)) Fail(path + ": not a regular file");
+    // No write permission for anyone is DOS's read-only attribute, which
+    // holds for root as well.
+    if ((target.info.st_mode & 0222) == 0) {
+      FailWithError("write", path, EACCES);
+    }
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) FailWithError("resolve", path, errno);
+    target.path = real;
+    free(real);
+    // The rename replaces whatever that path holds, so it must be the file
+    // the kernel opened, not a link (nor a file put there since).
+    struct stat named;
+    if (lstat(target.path.c_str(), &named) == 0 &&
+        SameFile(named, target.info)) {
+      return;
+    }
   }
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) FailWithError("resolve", path, errno);
-  target.path = real;
-  free(real);
-}
-
-// Raises a Failure unless `path` itself, not a link, is still `file`: the
-// rename replaces whatever the name holds at that moment.
-void ExpectNamesFile(const std::string& path, const struct stat& file) {
-  struct stat named;
-  if (lstat(path.c_str(), &named) != 0 || !SameFile(named, file)) {
-    Fail(path + ": no longer the file that was opened");
-  }
+  Fail(path + ": replaced again and again while it was opened");
 }
 
 // Holds back the signals that stop a run from the keyboard or from another
@@ -345,7 +347,6 @@ void ReplaceWholeFile(std::string_view name,
         Fail(old.path + ": the file being read, which is never replaced");
       }
     }
-    ExpectNamesFile(old.path, old.info);
   }
   const std::string& target = location.exists ? old.path : location.path;
   const StopsHeld stops_held;
@@ -357,7 +358,8 @@ void ReplaceWholeFile(std::string_view name,
   }
   for (const std::span<const std::byte> piece : pieces) file.Write(piece);
   file.Sync();
-  if (location.exists) ExpectNamesFile(old.path, old.info);
+  // Should another run have replaced the target since, this one's file
+  // replaces that one's whole: the last to finish wins.
   file.RenameOver(target);
   SyncDirectory(DirectoryOf(target));
 }

@@ -260,8 +260,7 @@ class NewFile {
                      path_.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         })) {
-      FailWithError("rename over " + Utf8(target) + ":", path_,
-                    GetLastError());
+      FailWithError("rename over " + Utf8(target) + ":", path_, GetLastError());
     }
     path_.clear();
   }
@@ -378,8 +377,7 @@ FileHold::FileHold(std::string_view name) {
   // An abandoned mutex is one whose holder ended mid-edit; the file is still
   // whole, since it is only ever replaced whole.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-    const DWORD error =
-        waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
+    const DWORD error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
     CloseHandle(mutex);
     FailWithError("lock", path, error);
   }
@@ -408,10 +406,10 @@ void ReplaceWholeFile(std::string_view name,
         Fail(location.path + ": the file being read, which is never replaced");
       }
     }
-    const DWORD kept = old.info.dwFileAttributes &
-                       (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                        FILE_ATTRIBUTE_ARCHIVE |
-                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    const DWORD kept =
+        old.info.dwFileAttributes &
+        (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
     if (kept != 0) attributes = kept;
     target = old.path;
   } else {

@@ -13,9 +13,8 @@ std::string InConsoleCodePage(const wchar_t* word, bool& unrepresentable) {
   const int length = static_cast<int>(wcslen(word));
   if (length == 0) return {};
   BOOL used_default = FALSE;
-  const int size =
-      WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, word, length,
-                          nullptr, 0, "?", &used_default);
+  const int size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, word,
+                                       length, nullptr, 0, "?", &used_default);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, word, length,
                       bytes.data(), size, "?", &used_default);

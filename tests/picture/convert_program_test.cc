@@ -123,8 +123,9 @@ TEST_F(ConvertTest, TrackNameMayNameADirectory) {
   const std::string picture = PictureOfLength(65120);
   fs::create_directories(At("Tracks/old"));
   WriteBytes(At("Tracks/old/summer.cel"), picture);
-  for (const char* name : {"tracks/old/summer", "TRACKS\\OLD\\SUMMER",
-                           "tracks//old//summer", "./Tracks/old/../old/summer"}) {
+  for (const char* name :
+       {"tracks/old/summer", "TRACKS\\OLD\\SUMMER", "tracks//old//summer",
+        "./Tracks/old/../old/summer"}) {
     fs::remove(At("Tracks/old/SUMMER.trk"));
     ExpectConverts({"-c", name});
     EXPECT_EQ(ListNames(At("Tracks/old")), (Names{"SUMMER.trk", "summer.cel"}))
@@ -133,6 +134,21 @@ TEST_F(ConvertTest, TrackNameMayNameADirectory) {
                 ExpectedImage(picture));
   }
   EXPECT_EQ(ListNames(dir_.path()), Names{"Tracks"});
+}
+
+// Conversions to the same image at once each succeed and leave one whole
+// image, never a mix and never a stray file.
+TEST_F(ConvertTest, ConcurrentConversionsEachLeaveAWholeImage) {
+  const std::string picture = PictureOfLength(65120);
+  WriteBytes(At("SUMMER.cel"), picture);
+  WriteBytes(At("SUMMER.trk"), "old image");
+  const std::vector<std::vector<std::string>> runs(8, {"-c", "summer"});
+  for (const RunResult& run :
+       testing::RunCrcsmthTogether(runs, {.directory = dir_.path()})) {
+    EXPECT_EQ(run.status, 0);
+  }
+  EXPECT_TRUE(ReadBytes(At("SUMMER.trk")) == ExpectedImage(picture));
+  EXPECT_EQ(ListNames(dir_.path()), (Names{"SUMMER.cel", "SUMMER.trk"}));
 }
 
 struct FailureCase {

@@ -246,5 +246,23 @@ TEST(TrackListFileTest, ConcurrentAddsAllLand) {
   EXPECT_EQ(added, expected);
 }
 
+TEST(TrackListFileTest, ConcurrentRemovesEachTakeTheirOwn) {
+  testing::ScopedTempDir dir;
+  std::string list = "SUMMER\r\n";
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < 16; ++i) {
+    list += "TRACK" + std::to_string(i) + "\r\n";
+    runs.push_back({"-r", "track" + std::to_string(i)});
+  }
+  WriteBytes(dir.path() / "tracks.lst", list + "WINTER\r\n\r\n\r\n");
+  for (const RunResult& run :
+       testing::RunCrcsmthTogether(runs, {.directory = dir.path()})) {
+    EXPECT_EQ(run.status, 0);
+  }
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"),
+            "SUMMER\r\nWINTER\r\n\r\n\r\n");
+  EXPECT_EQ(ListNames(dir.path()), std::set<std::string>{"tracks.lst"});
+}
+
 }  // namespace
 }  // namespace crcsmth

@@ -1,0 +1,140 @@
+// The built program on Windows where names go beyond ASCII: folders named in
+// any script, and command lines whose characters have no byte in the
+// console's code page.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace crcsmth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::RunCrcsmth;
+using testing::RunResult;
+using testing::UsageText;
+using testing::WriteBytes;
+
+using Names = std::set<std::string>;
+
+const std::string kList = "SUMMER\r\n\r\n\r\n";
+const std::string kPicture(65120, '\x07');
+
+fs::path Utf8Path(const char8_t* name) { return fs::path(name); }
+
+// Every edit works in a folder whose name lies outside any narrow code page,
+// and touches nothing in a folder whose name is its look-alike.
+TEST(WideFolderTest, EditsWorkInFoldersOfAnyScript) {
+  testing::ScopedTempDir dir;
+  const fs::path look_alike = dir.path() / Utf8Path(u8"L\u00f3dz");
+  fs::create_directory(look_alike);
+  WriteBytes(look_alike / "tracks.lst", kList);
+  WriteBytes(look_alike / "SUMMER.trk", "look-alike's image");
+  for (const char8_t* name :
+       {u8"\u0141\u00f3d\u017a", u8"\u0414\u043e\u0440\u043e\u0433\u0430",
+        u8"\u6771\u4eac", u8"\U0001F3C1 track"}) {
+    const fs::path folder = dir.path() / Utf8Path(name) / Utf8Path(name);
+    fs::create_directories(folder);
+    WriteBytes(folder / "tracks.lst", kList);
+    WriteBytes(folder / "summer.cel", kPicture);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-a", "winter"},
+          {"-r", "summer"},
+          {"-c", "summer"},
+          {"-c", "summer"}}) {
+      const RunResult run = RunCrcsmth(arguments, {.directory = folder});
+      EXPECT_EQ(run.status, 0) << arguments[0];
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadBytes(folder / "tracks.lst"), "WINTER\r\n\r\n\r\n");
+    EXPECT_EQ(ReadBytes(folder / "SUMMER.trk").size(), 57607u);
+    EXPECT_EQ(ListNames(folder),
+              (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}));
+  }
+  EXPECT_EQ(ReadBytes(look_alike / "tracks.lst"), kList);
+  EXPECT_EQ(ReadBytes(look_alike / "SUMMER.trk"), "look-alike's image");
+}
+
+struct ArgumentCase {
+  const char* name;
+  std::vector<std::string> arguments;  // UTF-8
+  int status;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.name; }
+
+// Characters without a byte in the console's code page: a task they name
+// fails and changes nothing; without a task, the usage text.
+const ArgumentCase kArgumentCases[] = {
+    {"full_width_name",
+     {"-c",
+      "\xef\xbc\xb3\xef\xbc\xb5\xef\xbc\xad"
+      "\xef\xbc\xad\xef\xbc\xa5\xef\xbc\xb2"},
+     1},
+    {"full_width_slash", {"-c", "tracks\xef\xbc\x8fsummer"}, 1},
+    {"full_width_backslash", {"-c", "tracks\xef\xbc\xbcsummer"}, 1},
+    {"cyrillic_entry",
+     {"-a", "\xd0\x94\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb3\xd0\xb0"},
+     1},
+    {"emoji_entry", {"-a", "\xf0\x9f\x8f\x81"}, 1},
+    {"removal", {"-r", "summer\xef\xbc\xa1"}, 1},
+    {"directory_not_in_the_code_page",
+     {"-c",
+      "\xc5\x81\xc3\xb3"
+      "d\xc5\xba/summer"},
+     1},
+    {"full_width_option", {"-\xef\xbc\xa3", "summer"}, 2},
+};
+
+class ArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(ArgumentTest, NoLookAlikeIsTaken) {
+  const ArgumentCase& c = GetParam();
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "tracks.lst", kList);
+  WriteBytes(dir.path() / "SUMMER.cel", kPicture);
+  fs::create_directories(dir.path() / "tracks" / "summer");
+  fs::create_directory(dir.path() / Utf8Path(u8"\u0141\u00f3d\u017a"));
+  WriteBytes(dir.path() / Utf8Path(u8"\u0141\u00f3d\u017a") / "summer.cel",
+             kPicture);
+  const Names before = ListNames(dir.path());
+  const RunResult run = RunCrcsmth(c.arguments, {.directory = dir.path()});
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, UsageText());
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"), kList);
+  EXPECT_EQ(ListNames(dir.path()), before);
+  EXPECT_EQ(ListNames(dir.path() / Utf8Path(u8"\u0141\u00f3d\u017a")),
+            Names{"summer.cel"});
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentTest,
+                         ::testing::ValuesIn(kArgumentCases),
+                         [](const ::testing::TestParamInfo<ArgumentCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// A letter that the console's code page has becomes its byte there, which
+// is how the game shows it.
+TEST(ArgumentTest, LetterOfTheCodePageIsStoredAsItsByte) {
+  const UINT page = GetOEMCP();
+  if (page != 437 && page != 850) GTEST_SKIP() << "code page " << page;
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "tracks.lst", kList);
+  const RunResult run =
+      RunCrcsmth({"-a", "caf\xc3\xa9"}, {.directory = dir.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"),
+            "SUMMER\r\nCAF\x82\r\n\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace crcsmth
