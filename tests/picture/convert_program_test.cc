@@ -71,12 +71,17 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PictureLengthTest,
                          ::testing::Values(801, 1120, 1121, 1200, 7520, 7521,
                                            64800, 64801, 65120, 65121, 100000));
 
+// Lengths whose low 32 bits alone would give another verdict: 4 GiB + 800
+// bytes would be too short, 5 GiB + 3 shorter than a whole canvas.
 TEST_F(ConvertTest, LengthsPastFourGibibytesWork) {
   const std::string start = PictureOfLength(65120);
-  WriteBytes(At("SUMMER.cel"), start);
-  fs::resize_file(At("SUMMER.cel"), (std::uint64_t{5} << 30) + 3);
-  ExpectConverts({"-csummer"});
-  EXPECT_TRUE(ReadBytes(At("SUMMER.trk")) == ExpectedImage(start));
+  for (const std::uint64_t length :
+       {(std::uint64_t{4} << 30) + 800, (std::uint64_t{5} << 30) + 3}) {
+    WriteBytes(At("SUMMER.cel"), start);
+    fs::resize_file(At("SUMMER.cel"), length);
+    ExpectConverts({"-csummer"});
+    EXPECT_TRUE(ReadBytes(At("SUMMER.trk")) == ExpectedImage(start)) << length;
+  }
 }
 
 TEST_F(ConvertTest, HeaderAndBytesOutsideTheCanvasChangeNothing) {
@@ -171,6 +176,15 @@ const FailureCase kFailureCases[] = {
     {"empty_name", {"-c"}, ".cel", 65120},
     {"missing_directory", {"-c", "nowhere/summer"}, "SUMMER.cel", 65120},
     {"picture_is_a_directory", {"-c", "summer"}, nullptr, 0, "SUMMER.cel"},
+    // Only a to z fold; the other pairs that differ in bit 5 never match.
+    {"at_is_not_a_backtick", {"-c", "a@"}, "A`.cel", 65120},
+    {"caret_is_not_a_tilde", {"-c", "a^"}, "A~.cel", 65120},
+    {"bracket_is_not_a_brace", {"-c", "x[/summer"}, "X{/SUMMER.cel", 65120, "X{"},
+    {"closing_bracket_is_not_a_brace",
+     {"-c", "y]/summer"},
+     "Y}/SUMMER.cel",
+     65120,
+     "Y}"},
 };
 
 class ConvertFailureTest : public ConvertTest,
@@ -178,13 +192,16 @@ class ConvertFailureTest : public ConvertTest,
 
 TEST_P(ConvertFailureTest, FailsWithStatus1AndLeavesNoNewFile) {
   const FailureCase& c = GetParam();
+  if (c.directory != nullptr) fs::create_directory(At(c.directory));
   if (c.picture != nullptr) {
     WriteBytes(At(c.picture), PictureOfLength(c.picture_length));
   }
-  if (c.directory != nullptr) fs::create_directory(At(c.directory));
   const Names before = ListNames(dir_.path());
   ExpectFails(c.arguments);
   EXPECT_EQ(ListNames(dir_.path()), before);
+  if (c.directory != nullptr) {
+    EXPECT_LE(ListNames(At(c.directory)).size(), 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertFailureTest,

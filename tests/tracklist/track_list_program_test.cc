@@ -1,6 +1,7 @@
 // The -A and -R tasks through the built program: bytes in, bytes out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -25,11 +26,15 @@ using testing::UsageText;
 using testing::WriteBytes;
 
 // A list file of the entries E01, E02, ... `count`, as the program writes it.
-std::string Numbered(int first, int last, int skip = 0) {
+// With `length` set, each entry is filled up to that many characters.
+std::string Numbered(int first, int last, int skip = 0,
+                     std::size_t length = 0) {
   std::string bytes;
   for (int i = first; i <= last; ++i) {
     if (i == skip) continue;
-    bytes += (i < 10 ? "E0" : "E") + std::to_string(i) + "\r\n";
+    std::string entry = (i < 10 ? "E0" : "E") + std::to_string(i);
+    entry.resize(std::max(length, entry.size()), '-');
+    bytes += entry + "\r\n";
   }
   return bytes + "\r\n\r\n";
 }
@@ -149,6 +154,40 @@ const EditCase kEditCases[] = {
      std::nullopt},
     {"remove_from_an_empty_list", "\r\n\r\n", {"-r", "autumn"}, std::nullopt},
     {"remove_the_empty_name", "SUMMER\r\n\r\n", {"-r"}, std::nullopt},
+    // Only a to z fold; the other pairs that differ in bit 5 never match.
+    {"backtick_is_not_an_at", "A`\r\n\r\n", {"-r", "a@"}, std::nullopt},
+    {"tilde_is_not_a_caret", "A~\r\n\r\n", {"-r", "a^"}, std::nullopt},
+    {"brace_is_not_a_bracket", "X{\r\n\r\n", {"-r", "x["}, std::nullopt},
+    {"closing_brace_is_not_a_bracket",
+     "Y}\r\n\r\n",
+     {"-r", "y]"},
+     std::nullopt},
+    {"entry_of_blanks_is_kept_by_an_add",
+     "A\r\n   \r\nB\r\n\r\n",
+     {"-a", "c"},
+     "A\r\n   \r\nB\r\nC\r\n\r\n\r\n"},
+    {"entry_of_blanks_is_kept_by_a_remove",
+     "A\r\n   \r\nB\r\n\r\n",
+     {"-r", "b"},
+     "A\r\n   \r\n\r\n\r\n"},
+    // Lists longer than one read of the file, one with a CR LF across it.
+    {"line_end_across_a_read",
+     std::string(4095, 'X') + "\r\nB\r\n\r\n",
+     {"-r", "b"},
+     std::string(4095, 'X') + "\r\n\r\n\r\n"},
+    {"empty_line_across_a_read",
+     std::string(4094, 'X') + "\r\n\r\n",
+     {"-a", "b"},
+     std::string(4094, 'X') + "\r\nB\r\n\r\n\r\n"},
+    {"long_list",
+     Numbered(1, 18, 0, 300).insert(18 * 302, "SHORT\r\n"),
+     {"-r", "short"},
+     Numbered(1, 18, 0, 300)},
+    // The last entry ends in LF and would swallow the empty line after it.
+    {"entry_that_swallows_the_empty_line",
+     "B\r\nA\n\0\r\n\r\n"s,
+     {"-r", "b"},
+     std::nullopt},
 };
 
 class TrackListEditTest : public ::testing::TestWithParam<EditCase> {
