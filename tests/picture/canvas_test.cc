@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <climits>
 #include <vector>
 
 #include "picture/palette.h"
+#include "support/files.h"
 
 namespace crcsmth {
 namespace {
@@ -99,6 +102,22 @@ TEST_F(CanvasTest, ReadCanvasBytesIsAViewOfTheCanvasItself) {
   EXPECT_EQ(canvas_.ReadCanvasBytes(0, kCanvasBytes).data() + 6400,
             image.data());
   EXPECT_EQ(canvas_.ReadCanvasBytes(kCanvasBytes, 0).size(), 0u);
+}
+
+// All 256 entries against the palette as written down from the VGA
+// default's own description, three bytes an entry.
+TEST(PaletteTest, WholePaletteMatchesTheGoldenFile) {
+  const std::string golden = testing::ReadBytes(
+      std::filesystem::path(CRCSMTH_TEST_DATA) / "picture" / "data" /
+      "default_palette.golden");
+  ASSERT_EQ(golden.size(), 768u);
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    const Rgb& got = DefaultPalette()[entry];
+    const Rgb want{static_cast<std::uint8_t>(golden[3 * entry]),
+                   static_cast<std::uint8_t>(golden[3 * entry + 1]),
+                   static_cast<std::uint8_t>(golden[3 * entry + 2])};
+    EXPECT_EQ(got, want) << "entry " << entry;
+  }
 }
 
 TEST(PaletteTest, EntriesFollowTheVgaDefaultRule) {
