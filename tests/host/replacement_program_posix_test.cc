@@ -8,10 +8,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/child.h"
 #include "support/files.h"
@@ -268,6 +271,140 @@ TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
   EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
+}
+
+
+// The system calls of one run, as strace logs them, or "" where there is no
+// strace to ask.
+class TracedRun {
+ public:
+  TracedRun(const fs::path& directory, const std::vector<std::string>& trace,
+            const std::vector<std::string>& arguments) {
+    for (const char* strace : {"/usr/bin/strace", "/bin/strace"}) {
+      if (access(strace, X_OK) == 0) program_ = strace;
+    }
+    if (program_.empty()) return;
+    std::vector<std::string> words{"-qq", "-o", log_.path() / "log"};
+    words.insert(words.end(), trace.begin(), trace.end());
+    words.push_back(CRCSMTH_PROGRAM);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    run_ = RunCrcsmth(words, {.directory = directory, .program = program_});
+    lines_ = Lines(ReadBytes(log_.path() / "log"));
+  }
+
+  bool traced() const { return !program_.empty(); }
+  const RunResult& run() const { return run_; }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+  // The index of the first line from `from` on that holds `text`, or -1.
+  int Find(std::string_view text, int from = 0) const {
+    for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i) {
+      if (lines_[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
+        return i;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  testing::ScopedTempDir log_;
+  std::string program_;
+  RunResult run_;
+  std::vector<std::string> lines_;
+};
+
+// The descriptor a line's call returned ("... = 3").
+std::string ResultOf(const std::string& line) {
+  return line.substr(line.rfind("= ") + 2);
+}
+
+// The new file reaches the disk before it takes the old one's name, and the
+// directory after, so a power loss leaves one whole file or the other.
+TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
+  WriteBytes(At("tracks.lst"), kList);
+  WriteBytes(At("summer.cel"), kPicture);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
+    const TracedRun traced(dir_.path(), {"-e", "trace=openat,fsync,rename"},
+                           arguments);
+    if (!traced.traced()) GTEST_SKIP() << "no strace here";
+    ASSERT_EQ(traced.run().status, 0) << arguments[0];
+    const int created = traced.Find("O_EXCL");
+    ASSERT_GE(created, 0) << arguments[0];
+    const std::string file = ResultOf(traced.lines()[created]);
+    const int synced = traced.Find("fsync(" + file + ")", created);
+    const int renamed = traced.Find("rename(", created);
+    const int directory = traced.Find("O_DIRECTORY", renamed);
+    ASSERT_GE(directory, 0) << arguments[0];
+    const int directory_synced = traced.Find(
+        "fsync(" + ResultOf(traced.lines()[directory]) + ")", directory);
+    EXPECT_GT(synced, created) << arguments[0];
+    EXPECT_GT(renamed, synced) << arguments[0];
+    EXPECT_GT(directory_synced, renamed) << arguments[0];
+  }
+}
+
+// A stop signal that arrives while the new file stands beside the target
+// (here at its sync) leaves the old or the new bytes and no stray file.
+TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
+  const std::string added = "SUMMER\r\nX\r\n\r\n\r\n";
+  const std::string removed = "\r\n\r\n";
+  for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-a", "x"}, {"-r", "summer"},
+          {"-c", "summer"}}) {
+      WriteBytes(At("tracks.lst"), kList);
+      WriteBytes(At("summer.cel"), kPicture);
+      WriteBytes(At("SUMMER.trk"), "old image");
+      const TracedRun traced(
+          dir_.path(),
+          {"-e", "trace=fsync",
+           "-e", std::string("inject=fsync:signal=") + signal + ":when=1"},
+          arguments);
+      if (!traced.traced()) GTEST_SKIP() << "no strace here";
+      const std::string what = signal + (" " + arguments[0]);
+      EXPECT_GE(traced.Find(std::string("--- ") + signal), 0) << what;
+      EXPECT_EQ(ListNames(dir_.path()),
+                (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}))
+          << what;
+      const std::string list = ReadBytes(At("tracks.lst"));
+      EXPECT_TRUE(list == kList || list == added || list == removed) << what;
+      const std::string image = ReadBytes(At("SUMMER.trk"));
+      EXPECT_TRUE(image == "old image" || image.size() == 57607u) << what;
+    }
+  }
+}
+
+// The new file is made beside the file a link leads to, never in the
+// current directory, where the rename could not reach it.
+TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
+  fs::create_directory(At("store"));
+  WriteBytes(At("store/real.lst"), kList);
+  fs::create_directory(At("work"));
+  fs::create_symlink("../store/real.lst", At("work/tracks.lst"));
+  const TracedRun traced(At("work"), {"-e", "trace=openat,rename"},
+                         {"-a", "x"});
+  if (!traced.traced()) GTEST_SKIP() << "no strace here";
+  EXPECT_EQ(traced.run().status, 0);
+  const int created = traced.Find("O_EXCL");
+  ASSERT_GE(created, 0);
+  const std::string store = fs::canonical(At("store")).string() + "/";
+  EXPECT_NE(traced.lines()[created].find("\"" + store + "real.lst."),
+            std::string::npos)
+      << traced.lines()[created];
+  EXPECT_EQ(ListNames(At("work")), Names{"tracks.lst"});
+  EXPECT_EQ(ListNames(At("store")), Names{"real.lst"});
+  EXPECT_EQ(ReadBytes(At("store/real.lst")), "SUMMER\r\nX\r\n\r\n\r\n");
 }
 
 }  // namespace
