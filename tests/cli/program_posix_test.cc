@@ -5,6 +5,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -13,6 +18,7 @@ namespace {
 
 using testing::Output;
 using testing::RunCrcsmth;
+using testing::RunOptions;
 using testing::RunResult;
 using testing::ScopedTempDir;
 
@@ -52,6 +58,50 @@ TEST(UsageDeviceTest, DeviceErrorGivesFatalReportOnStandardError) {
         << option;
   }
   close(terminal);
+}
+
+// A run started with a standard stream really closed behaves as any other:
+// no file it opens takes the stream's number and receives text meant for it.
+TEST(ClosedStreamTest, RunsWithAStreamClosedBehaveAsOthers) {
+  const struct {
+    const char* name;
+    RunOptions options;
+  } streams[] = {
+      {"input", {.input_closed = true}},
+      {"output", {.output = Output::kClosed}},
+      {"error", {.error_closed = true}},
+  };
+  const std::string list = "SUMMER\r\n\r\n\r\n";
+  for (const auto& stream : streams) {
+    ScopedTempDir dir;
+    testing::WriteBytes(dir.path() / "tracks.lst", list);
+    testing::WriteBytes(dir.path() / "SHORT.cel", std::string(800, 'p'));
+    RunOptions options = stream.options;
+    options.directory = dir.path();
+    const struct {
+      std::vector<std::string> arguments;
+      int status;
+    } runs[] = {{{"-x"}, 2},
+                {{"-c", "short"}, 1},
+                {{"-a", "x"}, 0},
+                {{"-a", "x"}, 0},
+                {{"-r", "nothing"}, 1}};
+    for (const auto& run : runs) {
+      const RunResult result = RunCrcsmth(run.arguments, options);
+      EXPECT_EQ(result.signal, 0) << stream.name;
+      EXPECT_EQ(result.status, run.status)
+          << stream.name << " " << run.arguments[0];
+    }
+    EXPECT_EQ(testing::ReadBytes(dir.path() / "tracks.lst"),
+              "SUMMER\r\nX\r\nX\r\n\r\n\r\n")
+        << stream.name;
+    EXPECT_EQ(testing::ReadBytes(dir.path() / "SHORT.cel"),
+              std::string(800, 'p'))
+        << stream.name;
+    EXPECT_EQ(testing::ListNames(dir.path()),
+              (std::set<std::string>{"SHORT.cel", "tracks.lst"}))
+        << stream.name;
+  }
 }
 
 }  // namespace

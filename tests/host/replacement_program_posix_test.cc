@@ -273,7 +273,6 @@ TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
   EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
 }
 
-
 // The system calls of one run, as strace logs them, or "" where there is no
 // strace to ask.
 class TracedRun {
@@ -361,15 +360,16 @@ TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
   const std::string removed = "\r\n\r\n";
   for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP"}) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-a", "x"}, {"-r", "summer"},
+         {std::vector<std::string>{"-a", "x"},
+          {"-r", "summer"},
           {"-c", "summer"}}) {
       WriteBytes(At("tracks.lst"), kList);
       WriteBytes(At("summer.cel"), kPicture);
       WriteBytes(At("SUMMER.trk"), "old image");
       const TracedRun traced(
           dir_.path(),
-          {"-e", "trace=fsync",
-           "-e", std::string("inject=fsync:signal=") + signal + ":when=1"},
+          {"-e", "trace=fsync", "-e",
+           std::string("inject=fsync:signal=") + signal + ":when=1"},
           arguments);
       if (!traced.traced()) GTEST_SKIP() << "no strace here";
       const std::string what = signal + (" " + arguments[0]);

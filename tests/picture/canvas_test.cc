@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
-#include <climits>
 #include <vector>
 
 #include "picture/palette.h"
@@ -107,9 +107,9 @@ TEST_F(CanvasTest, ReadCanvasBytesIsAViewOfTheCanvasItself) {
 // All 256 entries against the palette as written down from the VGA
 // default's own description, three bytes an entry.
 TEST(PaletteTest, WholePaletteMatchesTheGoldenFile) {
-  const std::string golden = testing::ReadBytes(
-      std::filesystem::path(CRCSMTH_TEST_DATA) / "picture" / "data" /
-      "default_palette.golden");
+  const std::string golden =
+      testing::ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "picture" /
+                         "data" / "default_palette.golden");
   ASSERT_EQ(golden.size(), 768u);
   for (std::size_t entry = 0; entry < 256; ++entry) {
     const Rgb& got = DefaultPalette()[entry];

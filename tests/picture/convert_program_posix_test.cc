@@ -83,5 +83,18 @@ TEST_F(ConvertFaultTest, ReadOnlyPictureConverts) {
               ExpectedImage(PictureOfLength(65120)));
 }
 
+// The cost of a conversion does not grow with the picture: a sparse picture
+// of 3 GiB converts in far less address space than its size.
+TEST_F(ConvertFaultTest, HugePictureConvertsInLittleMemory) {
+  const std::string start = PictureOfLength(65120);
+  WriteBytes(work_ / "SUMMER.cel", start);
+  fs::resize_file(work_ / "SUMMER.cel", std::uint64_t{3} << 30);
+  const RunResult run = RunCrcsmth(
+      {"-c", "summer"},
+      {.directory = work_, .limits = {.address_space_limit = 256u << 20}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(ReadBytes(work_ / "SUMMER.trk") == ExpectedImage(start));
+}
+
 }  // namespace
 }  // namespace crcsmth

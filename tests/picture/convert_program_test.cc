@@ -179,7 +179,11 @@ const FailureCase kFailureCases[] = {
     // Only a to z fold; the other pairs that differ in bit 5 never match.
     {"at_is_not_a_backtick", {"-c", "a@"}, "A`.cel", 65120},
     {"caret_is_not_a_tilde", {"-c", "a^"}, "A~.cel", 65120},
-    {"bracket_is_not_a_brace", {"-c", "x[/summer"}, "X{/SUMMER.cel", 65120, "X{"},
+    {"bracket_is_not_a_brace",
+     {"-c", "x[/summer"},
+     "X{/SUMMER.cel",
+     65120,
+     "X{"},
     {"closing_bracket_is_not_a_brace",
      {"-c", "y]/summer"},
      "Y}/SUMMER.cel",
