@@ -50,16 +50,6 @@ bool Succeeds(Edit edit) {
   }
 }
 
-// Whether the bytes a save of `list` gives load back as its entries.
-bool RoundTrips(const crcsmth::TrackList& list) {
-  try {
-    return crcsmth::ParseTrackList(crcsmth::FormatTrackList(list)).entries ==
-           list.entries;
-  } catch (const crcsmth::Failure&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -107,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!Succeeds([] { crcsmth::AddTrack(kName); })) {
     // Only a full list, or one whose entries would not read back, refuses it.
     Check(original.entries.size() >= crcsmth::kMaxTrackCount ||
-          !RoundTrips(original));
+          !crcsmth::ReadsBackAs(original));
     return 0;
   }
   crcsmth::TrackList added = original;

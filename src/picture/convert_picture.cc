@@ -5,23 +5,18 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "host/files.h"
 #include "picture/track_image.h"
 
 namespace crcsmth {
 
-void DrawPicture(const InputFile& picture, Canvas& canvas) {
-  const std::uint64_t length = picture.Length();
-  if (length < kFirstPixelPosition) Fail("picture has no pixel bytes");
-  const std::uint64_t last = std::min(length, kLastCanvasPosition);
-  const auto count = static_cast<std::size_t>(last - kFirstPixelPosition + 1);
-  // Every byte is read into before it is used, so none is cleared first.
-  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-  const std::span<std::uint8_t> rows(pixels.get(), count);
-  picture.ReadAt(kFirstPixelPosition - 1, std::as_writable_bytes(rows));
+void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
   std::int32_t y = kFirstPixelRow;
-  for (std::size_t start = 0; start < rows.size(); start += kCanvasWidth, ++y) {
-    canvas.PlotRow(y, rows.subspan(start, std::min<std::size_t>(
-                                              kCanvasWidth, count - start)));
+  for (std::size_t start = 0; start < pixels.size();
+       start += kCanvasWidth, ++y) {
+    canvas.PlotRow(
+        y, pixels.subspan(start, std::min<std::size_t>(kCanvasWidth,
+                                                       pixels.size() - start)));
   }
 }
 
@@ -31,7 +26,16 @@ void ConvertPicture(std::string_view track_name) {
   static Canvas canvas;
   canvas.EnterGraphicsMode();
   const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
-  DrawPicture(picture, canvas);
+  const std::uint64_t length = picture.Length();
+  if (length < kFirstPixelPosition) Fail("picture has no pixel bytes");
+  // Only positions 801 to 65120 are read: no later one lands on the canvas.
+  const std::uint64_t last = std::min(length, kLastCanvasPosition);
+  const auto count = static_cast<std::size_t>(last - kFirstPixelPosition + 1);
+  // Every byte is read into before it is used, so none is cleared first.
+  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+  const std::span<std::uint8_t> bytes(pixels.get(), count);
+  picture.ReadAt(kFirstPixelPosition - 1, std::as_writable_bytes(bytes));
+  DrawPicture(bytes, canvas);
   SaveTrackImage(track_name, canvas, &picture);
 }
 

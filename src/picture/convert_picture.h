@@ -2,9 +2,9 @@
 #define CRCSMTH_PICTURE_CONVERT_PICTURE_H_
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-#include "host/files.h"
 #include "picture/canvas.h"
 
 namespace crcsmth {
@@ -18,11 +18,14 @@ inline constexpr std::int32_t kFirstPixelRow = -1;
 // The last position that can land on the canvas: pixel (319, 199).
 inline constexpr std::uint64_t kLastCanvasPosition = 65120;
 
-// Plots the pixel bytes of `picture` on `canvas`: the byte at position p
-// (p >= 801) at column (p - 801) mod 320, row (p - 801) div 320 - 1. Only
-// positions 801 to 65120 are read, since no later one lands on the canvas.
-// Raises a Failure for a file of 800 bytes or fewer, or when a read fails.
-void DrawPicture(const InputFile& picture, Canvas& canvas);
+static_assert(kLastCanvasPosition == kFirstPixelPosition - 1 +
+                                         std::uint64_t{kCanvasWidth} *
+                                             (kCanvasHeight - kFirstPixelRow));
+
+// Plots a picture's pixel bytes on `canvas`: `pixels` holds the bytes from
+// position 801 on, and the byte at position p lands at column (p - 801) mod
+// 320, row (p - 801) div 320 - 1. Bytes past position 65120 change nothing.
+void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas);
 
 // Converts the picture `track_name` + ".cel" into the track image
 // `track_name` + ".trk" (see SaveTrackImage). The picture is found as the

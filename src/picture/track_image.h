@@ -18,6 +18,9 @@ inline constexpr std::uint16_t kTrackImageSegment = 0xA000;  // mode 13h memory
 inline constexpr std::uint16_t kTrackImageOffset = 6400;     // row 20
 inline constexpr std::uint16_t kTrackImageLength = 57600;    // rows 20 to 199
 
+static_assert(kTrackImageOffset == 20 * kCanvasWidth);
+static_assert(kTrackImageOffset + kTrackImageLength == kCanvasBytes);
+
 // The header: the signature, then the three words, each low byte first.
 inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
     kTrackImageSignature,    kTrackImageSegment & 0xFF,

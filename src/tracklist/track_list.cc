@@ -57,15 +57,23 @@ TrackList LoadTrackList() {
   return ReadTrackList(reader);
 }
 
-void SaveTrackList(const TrackList& list) {
+bool ReadsBackAs(const TrackList& list) {
   const std::string bytes = FormatTrackList(list);
-  bool reads_back;
-  try {
-    reads_back = ParseTrackList(bytes).entries == list.entries;
-  } catch (const Failure&) {
-    reads_back = false;  // an entry swallowed the empty line that ends it
+  LineReader reader([view = std::string_view(bytes)]() mutable {
+    return std::exchange(view, {});
+  });
+  for (const std::string& entry : list.entries) {
+    if (entry.empty() || reader.ReadLine() != entry) return false;
   }
-  if (!reads_back) Fail("the track list would not read back as its entries");
+  const std::optional<std::string> end = reader.ReadLine();
+  return end && end->empty();
+}
+
+void SaveTrackList(const TrackList& list) {
+  if (!ReadsBackAs(list)) {
+    Fail("the track list would not read back as its entries");
+  }
+  const std::string bytes = FormatTrackList(list);
   ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
 }
 

@@ -293,7 +293,9 @@ class TracedRun {
 
   bool traced() const { return !program_.empty(); }
   const RunResult& run() const { return run_; }
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::string& Line(int index) const {
+    return lines_.at(static_cast<std::size_t>(index));
+  }
 
   // The index of the first line from `from` on that holds `text`, or -1.
   int Find(std::string_view text, int from = 0) const {
@@ -340,13 +342,13 @@ TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
     ASSERT_EQ(traced.run().status, 0) << arguments[0];
     const int created = traced.Find("O_EXCL");
     ASSERT_GE(created, 0) << arguments[0];
-    const std::string file = ResultOf(traced.lines()[created]);
+    const std::string file = ResultOf(traced.Line(created));
     const int synced = traced.Find("fsync(" + file + ")", created);
     const int renamed = traced.Find("rename(", created);
     const int directory = traced.Find("O_DIRECTORY", renamed);
     ASSERT_GE(directory, 0) << arguments[0];
     const int directory_synced = traced.Find(
-        "fsync(" + ResultOf(traced.lines()[directory]) + ")", directory);
+        "fsync(" + ResultOf(traced.Line(directory)) + ")", directory);
     EXPECT_GT(synced, created) << arguments[0];
     EXPECT_GT(renamed, synced) << arguments[0];
     EXPECT_GT(directory_synced, renamed) << arguments[0];
@@ -399,9 +401,9 @@ TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
   const int created = traced.Find("O_EXCL");
   ASSERT_GE(created, 0);
   const std::string store = fs::canonical(At("store")).string() + "/";
-  EXPECT_NE(traced.lines()[created].find("\"" + store + "real.lst."),
+  EXPECT_NE(traced.Line(created).find("\"" + store + "real.lst."),
             std::string::npos)
-      << traced.lines()[created];
+      << traced.Line(created);
   EXPECT_EQ(ListNames(At("work")), Names{"tracks.lst"});
   EXPECT_EQ(ListNames(At("store")), Names{"real.lst"});
   EXPECT_EQ(ReadBytes(At("store/real.lst")), "SUMMER\r\nX\r\n\r\n\r\n");

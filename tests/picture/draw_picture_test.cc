@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
-#include "failure/failure.h"
 #include "picture/canvas.h"
 #include "picture/convert_picture.h"
 #include "picture/picture_bytes.h"
-#include "support/files.h"
-#include "support/temp_dir.h"
 
 namespace crcsmth {
 namespace {
@@ -19,11 +17,13 @@ using testing::PictureOfLength;
 
 class DrawPictureTest : public ::testing::Test {
  protected:
-  // Draws a picture of `length` bytes on a cleared canvas.
+  // Draws the pixel bytes of a picture of `length` bytes (at least 800) on
+  // a cleared canvas, straight from memory.
   void Draw(std::uint64_t length) {
-    testing::WriteBytes("PIC.cel", PictureOfLength(length));
+    const std::string picture = PictureOfLength(length);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.data());
     canvas_.EnterGraphicsMode();
-    DrawPicture(InputFile::Open("PIC.cel"), canvas_);
+    DrawPicture(std::span(bytes + 800, picture.size() - 800), canvas_);
   }
 
   std::uint8_t At(int x, int y) const {
@@ -34,7 +34,6 @@ class DrawPictureTest : public ::testing::Test {
     return static_cast<std::uint8_t>(PictureByte(position));
   }
 
-  testing::ScopedCurrentDir dir_;
   Canvas canvas_;
 };
 
@@ -69,12 +68,6 @@ TEST_F(DrawPictureTest, LastCanvasRowNeedsATwoHundredAndFirstPixelRow) {
   Draw(64800);
   EXPECT_EQ(At(319, 198), Byte(64800));
   for (int x = 0; x < 320; ++x) EXPECT_EQ(At(x, 199), 0) << x;
-}
-
-TEST_F(DrawPictureTest, FileWithoutPixelBytesFails) {
-  for (const std::uint64_t length : {0u, 1u, 800u}) {
-    EXPECT_THROW(Draw(length), Failure) << length;
-  }
 }
 
 }  // namespace
