@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "failure/failure.h"
+#include "support/rows.h"
 
 namespace crcsmth {
 namespace {
@@ -60,9 +61,7 @@ TEST_P(SplitTailTest, GivesOptionAndTrackName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, SplitTailTest, ::testing::ValuesIn(kSplitCases),
-                         [](const ::testing::TestParamInfo<SplitCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         testing::RowName());
 
 TEST(CommandTailTest, KeepsBlanksInsideAndAtTheEnd) {
   EXPECT_EQ(CommandTail("   -c  a b  ").text(), "-C  A B  ");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/rows.h"
 #include "support/temp_dir.h"
 
 namespace crcsmth {
@@ -56,10 +57,7 @@ TEST_P(UsageRunTest, WritesUsageTextAndExitsWith2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageRunTest,
-                         ::testing::ValuesIn(kUsageCases),
-                         [](const ::testing::TestParamInfo<UsageCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         ::testing::ValuesIn(kUsageCases), testing::RowName());
 
 struct TaskCase {
   const char* name;
@@ -119,10 +117,7 @@ TEST_P(TaskRunTest, RunsTheTaskTheTailNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, TaskRunTest,
-                         ::testing::ValuesIn(kTaskCases),
-                         [](const ::testing::TestParamInfo<TaskCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         ::testing::ValuesIn(kTaskCases), testing::RowName());
 
 TEST(UsageTextTest, GoldenFileHoldsSixteenCrLfLines) {
   const std::string usage = UsageText();

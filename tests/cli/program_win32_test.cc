@@ -11,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/program.h"
+#include "support/rows.h"
 #include "support/temp_dir.h"
 
 namespace crcsmth {
@@ -118,9 +119,7 @@ TEST_P(ArgumentTest, NoLookAlikeIsTaken) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentTest,
                          ::testing::ValuesIn(kArgumentCases),
-                         [](const ::testing::TestParamInfo<ArgumentCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         testing::RowName());
 
 // A letter that the console's code page has becomes its byte there, which
 // is how the game shows it.

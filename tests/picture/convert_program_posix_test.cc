@@ -86,6 +86,9 @@ TEST_F(ConvertFaultTest, ReadOnlyPictureConverts) {
 // The cost of a conversion does not grow with the picture: a sparse picture
 // of 3 GiB converts in far less address space than its size.
 TEST_F(ConvertFaultTest, HugePictureConvertsInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps far more than the limit";
+#endif
   const std::string start = PictureOfLength(65120);
   WriteBytes(work_ / "SUMMER.cel", start);
   fs::resize_file(work_ / "SUMMER.cel", std::uint64_t{3} << 30);

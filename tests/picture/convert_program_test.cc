@@ -9,6 +9,7 @@
 #include "picture/picture_bytes.h"
 #include "support/files.h"
 #include "support/program.h"
+#include "support/rows.h"
 #include "support/temp_dir.h"
 
 namespace crcsmth {
@@ -210,9 +211,7 @@ TEST_P(ConvertFailureTest, FailsWithStatus1AndLeavesNoNewFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertFailureTest,
                          ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         testing::RowName());
 
 }  // namespace
 }  // namespace crcsmth

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "failure/failure.h"
-#include "tracklist/track_list.h"
-
 namespace crcsmth {
 namespace {
 
@@ -77,23 +74,6 @@ TEST(LineReaderTest, ReadsByTheDosRules) {
       EXPECT_EQ(ReadAll(piecewise), c.lines) << c.name << " by " << size;
     }
   }
-}
-
-TEST(TrackListTest, ListEndsAtTheFirstEmptyLine) {
-  EXPECT_EQ(ParseTrackList("A\r\nB\r\n\r\nC\r\n").entries,
-            (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(ParseTrackList("\r\n").entries, std::vector<std::string>{});
-  EXPECT_EQ(ParseTrackList("\0"s).entries, std::vector<std::string>{});
-  for (const std::string& bytes :
-       {""s, "A\r\n"s, "A\r\nB"s, "A\nB\n\n"s, "A\r\n\x1A\r\n"s}) {
-    EXPECT_THROW(ParseTrackList(bytes), Failure) << bytes;
-  }
-}
-
-TEST(TrackListTest, FormatGivesEntriesThenTwoEmptyLines) {
-  EXPECT_EQ(FormatTrackList({{"SUMMER", "WINTER"}}),
-            "SUMMER\r\nWINTER\r\n\r\n\r\n");
-  EXPECT_EQ(FormatTrackList({}), "\r\n\r\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/program.h"
+#include "support/rows.h"
 #include "support/temp_dir.h"
 
 namespace crcsmth {
@@ -221,10 +222,7 @@ TEST_P(TrackListEditTest, GivesTheseBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackListEditTest,
-                         ::testing::ValuesIn(kEditCases),
-                         [](const ::testing::TestParamInfo<EditCase>& row) {
-                           return std::string(row.param.name);
-                         });
+                         ::testing::ValuesIn(kEditCases), testing::RowName());
 
 TEST(TrackListFileTest, MissingListFailsAndIsNotCreated) {
   testing::ScopedTempDir dir;
