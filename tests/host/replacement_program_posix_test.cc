@@ -283,7 +283,9 @@ class TracedRun {
       if (access(strace, X_OK) == 0) program_ = strace;
     }
     if (program_.empty()) return;
-    std::vector<std::string> words{"-qq", "-o", log_.path() / "log"};
+    // The leak checker of a sanitized build refuses to run traced.
+    std::vector<std::string> words{"-qq", "-o", log_.path() / "log", "-E",
+                                   "ASAN_OPTIONS=detect_leaks=0"};
     words.insert(words.end(), trace.begin(), trace.end());
     words.push_back(CRCSMTH_PROGRAM);
     words.insert(words.end(), arguments.begin(), arguments.end());
