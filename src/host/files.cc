@@ -10,7 +10,15 @@
 
 namespace crcsmth {
 
-Location Locate(std::string_view name) {
+Location Locate(std::string_view name, NameRule rule) {
+  if (rule == NameRule::kHost) {
+    const std::string path(name);
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string own = path.substr(slash == path.npos ? 0 : slash + 1);
+    if (own.empty()) Fail(path + ": not a file name");
+    if (IsDeviceName(own)) Fail(path + ": the name of a device");
+    return {path, PathExists(path)};
+  }
   const DosPath dos = ParseDosPath(name);
   if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
   std::string directory = dos.absolute ? RootDirectory() : "";
@@ -25,14 +33,14 @@ Location Locate(std::string_view name) {
   return {JoinPath(directory, dos.file), false};
 }
 
-std::string FindExisting(std::string_view name) {
-  Location location = Locate(name);
+std::string FindExisting(std::string_view name, NameRule rule) {
+  Location location = Locate(name, rule);
   if (!location.exists) Fail(location.path + ": no such file");
   return std::move(location.path);
 }
 
-InputFile InputFile::Open(std::string_view name) {
-  std::string path = FindExisting(name);
+InputFile InputFile::Open(std::string_view name, NameRule rule) {
+  std::string path = FindExisting(name, rule);
   const std::intptr_t handle = OpenForReading(path);
   return InputFile(handle, std::move(path));
 }

@@ -17,6 +17,12 @@
 
 namespace crcsmth {
 
+// Whose rules a name follows.
+enum class NameRule {
+  kDos,   // a name the program formed, looked up as above
+  kHost,  // a path the user gave a modern tool: the host's own, as it is
+};
+
 // An existing regular file, open for reading only.
 class InputFile {
  public:
@@ -24,7 +30,7 @@ class InputFile {
   // rule, when there is no such file, when it is not a regular file (a
   // directory, a FIFO, a device: none is opened far enough to block) or
   // cannot be read. Never creates a file.
-  static InputFile Open(std::string_view name);
+  static InputFile Open(std::string_view name, NameRule rule = NameRule::kDos);
 
   // One owner closes the file; Open's result needs no copy or move.
   InputFile(const InputFile&) = delete;
@@ -46,7 +52,7 @@ class InputFile {
   friend void ReplaceWholeFile(
       std::string_view name,
       std::initializer_list<std::span<const std::byte>> pieces,
-      const InputFile* source);
+      const InputFile* source, NameRule rule);
 
   std::intptr_t handle_;  // the host's own handle of the open file
   std::string path_;      // the host's path, for failure reasons
@@ -92,7 +98,8 @@ class FileHold {
 // was (or still missing) and the new file is gone.
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source = nullptr);
+                      const InputFile* source = nullptr,
+                      NameRule rule = NameRule::kDos);
 
 }  // namespace crcsmth
 

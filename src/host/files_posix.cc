@@ -273,6 +273,13 @@ std::optional<std::string> FindEntry(const std::string& directory,
   return found;
 }
 
+bool PathExists(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0) return true;
+  if (errno != ENOENT) FailWithError("look up", path, errno);
+  return false;
+}
+
 bool IsDeviceName(std::string_view) { return false; }
 
 std::intptr_t OpenForReading(const std::string& path) {
@@ -310,7 +317,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 FileHold::FileHold(std::string_view name) {
   const long deadline = MillisecondsNow() + kLockWaitMilliseconds;
   for (;;) {
-    const std::string path = FindExisting(name);
+    const std::string path = FindExisting(name, NameRule::kDos);
     Handle file(static_cast<int>(OpenForReading(path)));
     while (flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EINTR) continue;
@@ -335,8 +342,8 @@ FileHold::~FileHold() { close(static_cast<int>(handle_)); }
 
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source) {
-  const Location location = Locate(name);
+                      const InputFile* source, NameRule rule) {
+  const Location location = Locate(name, rule);
   Target old;
   if (location.exists) {
     OpenExistingTarget(location.path, old);

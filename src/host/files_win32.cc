@@ -296,6 +296,17 @@ std::optional<std::string> FindEntry(const std::string& directory,
   FailWithError("look up", path, error);
 }
 
+bool PathExists(const std::string& path) {
+  if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    return false;
+  }
+  FailWithError("look up", path, error);
+}
+
 // Names that DOS and Windows take for devices, whatever their extension.
 bool IsDeviceName(std::string_view own_name) {
   std::string base;
@@ -355,7 +366,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 // mutex named for the file's own path, which is learnt before the wait with
 // the file open for a moment only.
 FileHold::FileHold(std::string_view name) {
-  const std::string path = FindExisting(name);
+  const std::string path = FindExisting(name, NameRule::kDos);
   std::wstring final_path;
   {
     const Handle file(reinterpret_cast<HANDLE>(OpenForReading(path)));
@@ -392,8 +403,8 @@ FileHold::~FileHold() {
 
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source) {
-  const Location location = Locate(name);
+                      const InputFile* source, NameRule rule) {
+  const Location location = Locate(name, rule);
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   std::wstring target;
   if (location.exists) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/files.h"
+
 namespace crcsmth {
 
 // Where a name the program formed lies on the host.
@@ -18,12 +20,13 @@ struct Location {
   bool exists;
 };
 
-// Follows the name's parts one by one (see files.h). Raises a Failure when
-// the name breaks the 8.3 rule, names a device, or a directory is missing.
-Location Locate(std::string_view name);
+// Follows the name's parts one by one (see files.h), or for a host name takes
+// it as it is. Raises a Failure when the name breaks the 8.3 rule, names a
+// device, or a directory is missing.
+Location Locate(std::string_view name, NameRule rule);
 
 // The host's path of the existing file `name`; raises a Failure if none.
-std::string FindExisting(std::string_view name);
+std::string FindExisting(std::string_view name, NameRule rule);
 
 // Host calls under Locate.
 
@@ -39,6 +42,10 @@ std::string JoinPath(const std::string& directory, std::string_view part);
 // read.
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part);
+
+// Whether something of that path exists; raises a Failure where the host
+// cannot tell.
+bool PathExists(const std::string& path);
 
 // Whether the host takes `own_name` for a device rather than a file.
 bool IsDeviceName(std::string_view own_name);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "failure/failure.h"
-#include "host/files.h"
 #include "picture/track_image.h"
 
 namespace crcsmth {
@@ -20,12 +19,7 @@ void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
   }
 }
 
-void ConvertPicture(std::string_view track_name) {
-  // The one canvas of the run. Being static, it starts out zeroed by the
-  // loader rather than by a clearing pass of its own.
-  static Canvas canvas;
-  canvas.EnterGraphicsMode();
-  const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
+void DrawPictureFile(const InputFile& picture, Canvas& canvas) {
   const std::uint64_t length = picture.Length();
   if (length < kFirstPixelPosition) Fail("picture has no pixel bytes");
   // Only positions 801 to 65120 are read: no later one lands on the canvas.
@@ -36,6 +30,15 @@ void ConvertPicture(std::string_view track_name) {
   const std::span<std::uint8_t> bytes(pixels.get(), count);
   picture.ReadAt(kFirstPixelPosition - 1, std::as_writable_bytes(bytes));
   DrawPicture(bytes, canvas);
+}
+
+void ConvertPicture(std::string_view track_name) {
+  // The one canvas of the run. Being static, it starts out zeroed by the
+  // loader rather than by a clearing pass of its own.
+  static Canvas canvas;
+  canvas.EnterGraphicsMode();
+  const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
+  DrawPictureFile(picture, canvas);
   SaveTrackImage(track_name, canvas, &picture);
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/files.h"
 #include "picture/canvas.h"
 
 namespace crcsmth {
@@ -26,6 +27,11 @@ static_assert(kLastCanvasPosition == kFirstPixelPosition - 1 +
 // position 801 on, and the byte at position p lands at column (p - 801) mod
 // 320, row (p - 801) div 320 - 1. Bytes past position 65120 change nothing.
 void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas);
+
+// Draws the picture file `picture` on `canvas` with DrawPicture, reading
+// only positions 801 to 65120. Raises a Failure for a file of 800 bytes or
+// fewer, or when a read fails.
+void DrawPictureFile(const InputFile& picture, Canvas& canvas);
 
 // Converts the picture `track_name` + ".cel" into the track image
 // `track_name` + ".trk" (see SaveTrackImage). The picture is found as the

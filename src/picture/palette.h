@@ -17,6 +17,11 @@ struct Rgb {
 
 using Palette = std::array<Rgb, 256>;
 
+// A 6-bit intensity in 8 bits, as (v << 2) | (v >> 4): 63 gives 255.
+constexpr std::uint8_t EightBits(std::uint8_t six_bits) {
+  return static_cast<std::uint8_t>((six_bits << 2) | (six_bits >> 4));
+}
+
 // The standard VGA default 256-colour palette that the BIOS loads for mode
 // 13h: 16 standard colours, 16 greys, nine rings of 24 hues, eight blacks.
 const Palette& DefaultPalette();

@@ -29,6 +29,16 @@ inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
     kTrackImageLength >> 8,
 };
 
+// The whole file: the header and the pixel bytes.
+inline constexpr std::size_t kTrackImageSize =
+    kTrackImageHeader.size() + kTrackImageLength;
+
+// Puts the pixel bytes of the track image `image` into canvas rows 20 to
+// 199; rows 0 to 19 are left as they are. Raises a Failure, "not a track
+// image", unless the file is exactly 57,607 bytes and begins with the
+// header; and when a read fails.
+void LoadTrackImage(const InputFile& image, Canvas& canvas);
+
 // Writes the track image `track_name` + ".trk": the header, then canvas
 // bytes 6400 to 63999 straight from the canvas's storage, in two writes; the
 // file is exactly 57,607 bytes. The file is replaced whole: on a failure
@@ -38,6 +48,10 @@ inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
 // changes nothing.
 void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
                     const InputFile* picture = nullptr);
+
+// SaveTrackImage under the file name `file_name`, extension and all.
+void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
+                      const InputFile* source);
 
 }  // namespace crcsmth
 
