@@ -3,8 +3,10 @@
 #include <spng.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "failure/failure.h"
 #include "picture/palette.h"
@@ -84,6 +86,11 @@ std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
 }
 
 PngPicture DecodePng(std::span<const std::byte> file) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
+  if (file.size() < kSignature.size() ||
+      std::memcmp(file.data(), kSignature.data(), kSignature.size()) != 0) {
+    Fail("not a PNG file");
+  }
   const Context context(spng_ctx_new(0));
   if (!context) Fail("out of memory");
   spng_ctx* png = context.get();
@@ -91,11 +98,7 @@ PngPicture DecodePng(std::span<const std::byte> file) {
   Check(spng_set_chunk_limits(png, 1u << 20, 1u << 20), "read");
   Check(spng_set_png_buffer(png, file.data(), file.size()), "read");
   spng_ihdr header;
-  const int read = spng_get_ihdr(png, &header);
-  if (read == SPNG_ESIGNATURE || read == SPNG_EIHDR_SIZE) {
-    Fail("not a PNG file");
-  }
-  Check(read, "not a readable PNG file");
+  Check(spng_get_ihdr(png, &header), "damaged PNG file");
   if (header.width != kCanvasWidth || header.height != kCanvasHeight) {
     Fail("is " + std::to_string(header.width) + " x " +
          std::to_string(header.height) + ", not 320 x 200");
