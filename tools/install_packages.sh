@@ -5,7 +5,8 @@
 # Usage: tools/install_packages.sh [package...]
 set -euo pipefail
 command -v dpkg >/dev/null 2>&1 || exit 0
-wanted=(cmake g++ make pkg-config libgtest-dev libacl1-dev libattr1-dev "$@")
+wanted=(cmake g++ make pkg-config libgtest-dev libacl1-dev libattr1-dev
+        libspng-dev zlib1g-dev "$@")
 missing=()
 for package in "${wanted[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
