@@ -14,7 +14,7 @@
 #include "picture/canvas.h"
 #include "picture/convert_picture.h"
 #include "picture/track_image.h"
-#include "trkpng/palette_match.h"
+#include "trkpng/import.h"
 #include "trkpng/png_image.h"
 
 namespace crcsmth {
@@ -155,64 +155,25 @@ void Import(const Request& request, Stage& stage) {
   std::vector<std::byte> file(static_cast<std::size_t>(length));
   input.ReadAt(0, file);
   const PngPicture picture = DecodePng(file);
-  if (request.keep_indices && !picture.indexed) {
-    Fail("not an indexed PNG, so it has no indices to keep");
-  }
 
+  const ImportedPixels imported = ImportPixels(picture, request.keep_indices);
   static Canvas canvas;
   canvas.EnterGraphicsMode();
-  constexpr std::size_t kFirst = kTrackImageOffset;
-  std::vector<std::uint8_t> pixels(kCanvasBytes);
-  std::size_t inexact = 0;
-  bool matched = false;
-  if (picture.indexed) {
-    // The indices stand where the palette is the default one on every
-    // index the track image uses, or where the user says so.
-    bool default_palette = true;
-    for (std::size_t i = kFirst; i < kCanvasBytes && default_palette; ++i) {
-      const std::uint8_t index = picture.indices[i];
-      default_palette = ShowsAs(picture.palette[index], index);
-    }
-    if (request.keep_indices || default_palette) {
-      pixels = picture.indices;
-    } else {
-      matched = true;
-      PaletteMatcher matcher;
-      std::vector<std::optional<std::pair<std::uint8_t, bool>>> mapped(
-          picture.palette.size());
-      for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-        auto& known = mapped[picture.indices[i]];
-        if (!known) {
-          bool exact = false;
-          const std::uint8_t index =
-              matcher.Match(picture.palette[picture.indices[i]], exact);
-          known = std::pair{index, exact};
-        }
-        pixels[i] = known->first;
-        if (!known->second) ++inexact;
-      }
-    }
-  } else {
-    matched = true;
-    PaletteMatcher matcher;
-    for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-      bool exact = false;
-      pixels[i] = matcher.Match(picture.colours[i], exact);
-      if (!exact) ++inexact;
-    }
-  }
-  const std::span<const std::uint8_t> rows(pixels);
-  for (std::size_t y = kFirst / kCanvasWidth; y < kCanvasHeight; ++y) {
-    canvas.PlotRow(static_cast<std::int32_t>(y),
-                   rows.subspan(y * kCanvasWidth, kCanvasWidth));
+  const std::span<const std::uint8_t> rows(imported.pixels);
+  for (std::size_t y = kTrackImageOffset / kCanvasWidth; y < kCanvasHeight;
+       ++y) {
+    canvas.PlotRow(
+        static_cast<std::int32_t>(y),
+        rows.subspan(y * kCanvasWidth - kTrackImageOffset, kCanvasWidth));
   }
   stage.file = &request.out;
   SaveTrackImageAs(request.out, canvas, &input);
-  if (matched) {
-    WriteStandardError(
-        "trkpng: " + request.in + ": colours matched to the default palette; " +
-        std::to_string(inexact) + (inexact == 1 ? " pixel" : " pixels") +
-        " did not match exactly\n");
+  if (imported.matched) {
+    WriteStandardError("trkpng: " + request.in +
+                       ": colours matched to the default palette; " +
+                       std::to_string(imported.inexact) +
+                       (imported.inexact == 1 ? " pixel" : " pixels") +
+                       " did not match exactly\n");
   }
 }
 

@@ -1,0 +1,56 @@
+#include "trkpng/import.h"
+
+#include <optional>
+#include <utility>
+
+#include "failure/failure.h"
+#include "picture/track_image.h"
+#include "trkpng/palette_match.h"
+
+namespace crcsmth {
+
+ImportedPixels ImportPixels(const PngPicture& picture, bool keep_indices) {
+  if (keep_indices && !picture.indexed) {
+    Fail("not an indexed PNG, so it has no indices to keep");
+  }
+  constexpr std::size_t kFirst = kTrackImageOffset;
+  ImportedPixels imported;
+  imported.pixels.resize(kCanvasBytes - kFirst);
+  if (picture.indexed) {
+    bool default_palette = true;
+    for (std::size_t i = kFirst; i < kCanvasBytes && default_palette; ++i) {
+      const std::uint8_t index = picture.indices[i];
+      default_palette = ShowsAs(picture.palette[index], index);
+    }
+    if (keep_indices || default_palette) {
+      imported.pixels.assign(picture.indices.begin() + kFirst,
+                             picture.indices.end());
+      return imported;
+    }
+  }
+  imported.matched = true;
+  PaletteMatcher matcher;
+  // An indexed picture's colours are matched once an index.
+  std::vector<std::optional<std::pair<std::uint8_t, bool>>> by_index(
+      picture.palette.size());
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    std::pair<std::uint8_t, bool> entry;
+    if (picture.indexed) {
+      auto& known = by_index[picture.indices[i]];
+      if (!known) {
+        bool exact = false;
+        const std::uint8_t index =
+            matcher.Match(picture.palette[picture.indices[i]], exact);
+        known = std::pair{index, exact};
+      }
+      entry = *known;
+    } else {
+      entry.first = matcher.Match(picture.colours[i], entry.second);
+    }
+    imported.pixels[i - kFirst] = entry.first;
+    if (!entry.second) ++imported.inexact;
+  }
+  return imported;
+}
+
+}  // namespace crcsmth
