@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures crcsmth against its goals: instructions per run (callgrind, which
-# counts the same on every run of the same binary), peak memory (GNU time),
-# and wall time side by side (hyperfine, when it is installed).
+# Measures crcsmth and trkpng against their goals: instructions per run
+# (callgrind, which counts the same on every run of the same binary), peak
+# memory (GNU time), and wall time side by side (hyperfine, when it is
+# installed).
 # Usage: bench/run.sh [build-directory]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,12 +11,16 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCRCSMTH_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel >/dev/null
 program=$build/crcsmth
+trkpng=$build/trkpng
 example=$build/example/summer.cel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# crcsmth's goals, then trkpng's.
 instruction_goal=300000
 memory_goal_kib=1536
+trkpng_instruction_goal=5000000
+trkpng_memory_goal_kib=4096
 
 # The working directory of every run: the bundled 64,800-byte picture, the
 # same picture stretched to a sparse 1 GiB file, and a track list.
@@ -24,29 +29,30 @@ cp "$example" "$work/big.cel"
 truncate -s 1G "$work/big.cel"
 list=$'SUMMER\r\nWINTER\r\nSPRING\r\n\r\n\r\n'
 
-# instructions ARGS...: the instructions of one run.
+# instructions PROGRAM ARGS...: the instructions of one run.
 instructions() {
   local log
   log=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    "$program" "$@" 2>&1 >/dev/null || true)
+    "$@" 2>&1 >/dev/null || true)
   sed -n 's/.*refs: *//p' <<<"$log" | tr -d ,
 }
 
-# peak_kib ARGS...: the largest resident size of one run, in KiB.
+# peak_kib PROGRAM ARGS...: the largest resident size of one run, in KiB.
 peak_kib() {
   local log
-  log=$(cd "$work" && /usr/bin/time -f %M "$program" "$@" 2>&1 >/dev/null || true)
+  log=$(cd "$work" && /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true)
   tail -n 1 <<<"$log"
 }
 
 failed=0
 declare -A counts
-printf '%-22s %-18s %12s %8s %9s %6s\n' case command instructions goal \
+printf '%-22s %-26s %12s %8s %9s %6s\n' case command instructions goal \
   "peak KiB" goal
-# measure NAME ARGS...: one case; the list is put back before each run.
-measure() {
-  local name=$1
-  shift
+# measure_with GOAL MEMORY_GOAL NAME PROGRAM ARGS...: one case; the list is
+# put back before each run.
+measure_with() {
+  local goal=$1 memory_goal=$2 name=$3
+  shift 3
   printf '%s' "$list" >"$work/tracks.lst"
   local count
   count=$(instructions "$@")
@@ -54,13 +60,18 @@ measure() {
   local peak
   peak=$(peak_kib "$@")
   local verdict=ok
-  if ((count > instruction_goal || peak > memory_goal_kib)); then
+  if ((count > goal || peak > memory_goal)); then
     verdict=OVER
     failed=1
   fi
   counts[$name]=$count
-  printf '%-22s %-18s %12s %8s %9s %6s %s\n' "$name" "$*" "$count" \
-    "$instruction_goal" "$peak" "$memory_goal_kib" "$verdict"
+  printf '%-22s %-26s %12s %8s %9s %6s %s\n' "$name" \
+    "$(basename "$1") ${*:2}" "$count" "$goal" "$peak" "$memory_goal" "$verdict"
+}
+measure() { measure_with "$instruction_goal" "$memory_goal_kib" "$1" "$program" "${@:2}"; }
+measure_trkpng() {
+  measure_with "$trkpng_instruction_goal" "$trkpng_memory_goal_kib" "$1" \
+    "$trkpng" "${@:2}"
 }
 
 measure usage
@@ -69,6 +80,10 @@ measure convert_64800_bytes -c small
 measure convert_1_gib -c big
 measure add -a autumn
 measure remove -r winter
+if [[ -x "$trkpng" ]]; then
+  measure_trkpng trkpng_preview SMALL.trk preview.png
+  measure_trkpng trkpng_import preview.png IMPORT.trk
+fi
 
 ratio=$(awk -v big="${counts[convert_1_gib]}" -v small="${counts[convert_64800_bytes]}" \
   'BEGIN { printf "%.3f", big / small }')
@@ -77,7 +92,8 @@ awk -v r="$ratio" 'BEGIN { exit !(r <= 1.1) }' || failed=1
 
 if command -v hyperfine >/dev/null; then
   (cd "$work" && hyperfine -N --warmup 20 --runs 500 \
-    "$program -c small" "$program -c big" "cp small.cel copy.cel")
+    "$program -c small" "$program -c big" "cp small.cel copy.cel" \
+    "$trkpng SMALL.trk preview.png" "$trkpng preview.png IMPORT.trk")
 else
   echo "hyperfine is not installed: no wall times (apt-get install hyperfine)"
 fi

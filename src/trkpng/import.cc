@@ -17,10 +17,14 @@ ImportedPixels ImportPixels(const PngPicture& picture, bool keep_indices) {
   ImportedPixels imported;
   imported.pixels.resize(kCanvasBytes - kFirst);
   if (picture.indexed) {
+    std::vector<bool> shows_default(picture.palette.size());
+    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+      shows_default[i] =
+          ShowsAs(picture.palette[i], static_cast<std::uint8_t>(i));
+    }
     bool default_palette = true;
     for (std::size_t i = kFirst; i < kCanvasBytes && default_palette; ++i) {
-      const std::uint8_t index = picture.indices[i];
-      default_palette = ShowsAs(picture.palette[index], index);
+      default_palette = shows_default[picture.indices[i]];
     }
     if (keep_indices || default_palette) {
       imported.pixels.assign(picture.indices.begin() + kFirst,

@@ -2,6 +2,7 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,8 @@ std::vector<std::uint8_t> Unpack(const std::vector<std::uint8_t>& packed,
   return indices;
 }
 
+constexpr int kCompressionLevel = 3;
+
 }  // namespace
 
 std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
@@ -47,6 +50,10 @@ std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
   if (!context) Fail("out of memory");
   spng_ctx* png = context.get();
   Check(spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1), "encode");
+  // A quick level: the default one costs about twice the time for a file a
+  // fifth smaller (about 5 KB against 4 KB for a track).
+  Check(spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel),
+        "encode");
   const auto size = static_cast<std::size_t>(scale);
   spng_ihdr header{};
   header.width = static_cast<std::uint32_t>(kCanvasWidth * scale);
@@ -67,9 +74,13 @@ std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
       canvas.ReadCanvasBytes(0, kCanvasBytes);
   const std::size_t width = kCanvasWidth * size;
   std::vector<std::uint8_t> image(width * kCanvasHeight * size);
-  for (std::size_t y = 0; y < image.size() / width; ++y) {
-    for (std::size_t x = 0; x < width; ++x) {
-      image[y * width + x] = pixels[(y / size) * kCanvasWidth + x / size];
+  for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+    std::uint8_t* row = image.data() + y * size * width;
+    for (std::size_t x = 0; x < kCanvasWidth; ++x) {
+      std::fill_n(row + x * size, size, pixels[y * kCanvasWidth + x]);
+    }
+    for (std::size_t copy = 1; copy < size; ++copy) {
+      std::copy_n(row, width, row + copy * width);
     }
   }
   Check(spng_encode_image(png, image.data(), image.size(), SPNG_FMT_PNG,
