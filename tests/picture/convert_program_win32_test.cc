@@ -65,6 +65,15 @@ TEST_F(WindowsConvertTest, ImageHeldByAnotherProgramFails) {
   ExpectOldImage();
 }
 
+// A hard link from the image to the picture: converting would turn the
+// drawing into a track image.
+TEST_F(WindowsConvertTest, ImageThatIsThePictureFails) {
+  std::filesystem::remove(image_);
+  std::filesystem::create_hard_link(dir_.path() / "SUMMER.cel", image_);
+  ExpectRunFails();
+  EXPECT_TRUE(ReadBytes(dir_.path() / "SUMMER.cel") == PictureOfLength(65120));
+}
+
 TEST_F(WindowsConvertTest, ReadOnlyPictureConverts) {
   const std::string picture = (dir_.path() / "SUMMER.cel").string();
   ASSERT_TRUE(SetFileAttributesA(picture.c_str(), FILE_ATTRIBUTE_READONLY));
