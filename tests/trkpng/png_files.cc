@@ -11,35 +11,35 @@
 
 namespace crcsmth::testing {
 
-std::string EncodePng(const PngSpec& spec) {
+std::string EncodePng(const PngToMake& wanted) {
   spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr header{};
-  header.width = spec.width;
-  header.height = spec.height;
-  header.bit_depth = spec.bit_depth;
-  header.color_type = spec.colour_type;
-  header.interlace_method = spec.interlaced ? 1 : 0;
+  header.width = wanted.width;
+  header.height = wanted.height;
+  header.bit_depth = wanted.bit_depth;
+  header.color_type = wanted.colour_type;
+  header.interlace_method = wanted.interlaced ? 1 : 0;
   EXPECT_EQ(spng_set_ihdr(png, &header), 0);
-  if (!spec.palette.empty()) {
+  if (!wanted.palette.empty()) {
     spng_plte palette{};
-    palette.n_entries = static_cast<std::uint32_t>(spec.palette.size() / 3);
+    palette.n_entries = static_cast<std::uint32_t>(wanted.palette.size() / 3);
     for (std::size_t i = 0; i < palette.n_entries; ++i) {
-      palette.entries[i] = {spec.palette[3 * i], spec.palette[3 * i + 1],
-                            spec.palette[3 * i + 2], 255};
+      palette.entries[i] = {wanted.palette[3 * i], wanted.palette[3 * i + 1],
+                            wanted.palette[3 * i + 2], 255};
     }
     EXPECT_EQ(spng_set_plte(png, &palette), 0);
   }
-  if (!spec.palette_alpha.empty()) {
+  if (!wanted.palette_alpha.empty()) {
     spng_trns transparency{};
     transparency.n_type3_entries =
-        static_cast<std::uint32_t>(spec.palette_alpha.size());
-    for (std::size_t i = 0; i < spec.palette_alpha.size(); ++i) {
-      transparency.type3_alpha[i] = spec.palette_alpha[i];
+        static_cast<std::uint32_t>(wanted.palette_alpha.size());
+    for (std::size_t i = 0; i < wanted.palette_alpha.size(); ++i) {
+      transparency.type3_alpha[i] = wanted.palette_alpha[i];
     }
     EXPECT_EQ(spng_set_trns(png, &transparency), 0);
   }
-  EXPECT_EQ(spng_encode_image(png, spec.samples.data(), spec.samples.size(),
+  EXPECT_EQ(spng_encode_image(png, wanted.samples.data(), wanted.samples.size(),
                               SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE),
             0);
   std::size_t length = 0;

@@ -10,7 +10,7 @@ namespace crcsmth::testing {
 // A PNG to write, in the terms of its header. `samples` holds the pixels as
 // the PNG stores them (packed for depths under 8, 16-bit samples in host
 // order), row after row.
-struct PngSpec {
+struct PngToMake {
   std::uint32_t width = 320;
   std::uint32_t height = 200;
   std::uint8_t colour_type =
@@ -23,7 +23,7 @@ struct PngSpec {
 };
 
 // The bytes of that PNG, made by libspng.
-std::string EncodePng(const PngSpec& spec);
+std::string EncodePng(const PngToMake& wanted);
 
 struct DecodedPng {
   std::uint32_t width = 0;

@@ -23,7 +23,7 @@ using testing::DecodedPng;
 using testing::DecodePngFile;
 using testing::EncodePng;
 using testing::ListNames;
-using testing::PngSpec;
+using testing::PngToMake;
 using testing::ReadBytes;
 using testing::RunResult;
 using testing::WriteBytes;
@@ -105,10 +105,10 @@ class TrkpngTest : public ::testing::Test {
     EXPECT_EQ(ListNames(dir_.path()), before) << arguments.back();
   }
 
-  // Imports a PNG of `spec` and gives the track image it made.
-  std::string Import(const PngSpec& spec,
+  // Imports a PNG of `wanted` and gives the track image it made.
+  std::string Import(const PngToMake& wanted,
                      const std::vector<std::string>& options = {}) const {
-    WriteBytes(At("in.png"), EncodePng(spec));
+    WriteBytes(At("in.png"), EncodePng(wanted));
     std::vector<std::string> arguments = options;
     arguments.insert(arguments.end(), {"in.png", "OUT.trk"});
     ExpectRuns(arguments);
@@ -175,8 +175,8 @@ TEST_F(TrkpngTest, ScaledPreviewRepeatsEachPixel) {
   }
 }
 
-PngSpec IndexedSpec(const std::vector<std::uint8_t>& palette,
-                    const std::vector<std::uint8_t>& indices) {
+PngToMake IndexedSpec(const std::vector<std::uint8_t>& palette,
+                      const std::vector<std::uint8_t>& indices) {
   return {.colour_type = 3, .samples = indices, .palette = palette};
 }
 
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, ColourTest, ::testing::ValuesIn(kColourCases),
 
 struct DepthCase {
   const char* name;
-  PngSpec spec;
+  PngToMake wanted;
   std::uint8_t first;   // the entry of the first pixel of row 20
   std::uint8_t second;  // the entry of the second
 };
@@ -347,7 +347,7 @@ class DepthTest : public TrkpngTest,
 
 TEST_P(DepthTest, EveryDepthAndLayoutIsRead) {
   const DepthCase& c = GetParam();
-  const std::string image = Import(c.spec);
+  const std::string image = Import(c.wanted);
   ASSERT_EQ(image.size(), 57607u);
   for (std::size_t x = 0; x < 320; x += 2) {
     EXPECT_EQ(static_cast<std::uint8_t>(image[7 + x]), c.first) << x;
