@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!Succeeds([] { crcsmth::AddTrack(kName); })) {
     // Only a full list, or one whose entries would not read back, refuses it.
     Check(original.entries.size() >= crcsmth::kMaxTrackCount ||
-          !crcsmth::ReadsBackAs(original));
+          !crcsmth::ReadsBackAs(crcsmth::FormatTrackList(original), original));
     return 0;
   }
   crcsmth::TrackList added = original;

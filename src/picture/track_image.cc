@@ -31,8 +31,12 @@ void LoadTrackImage(const InputFile& image, Canvas& canvas) {
                   bytes.begin())) {
     Fail("not a track image");
   }
-  const std::span<const std::uint8_t> pixels =
-      std::span(bytes).subspan(kTrackImageHeader.size());
+  PlotTrackImagePixels(std::span(bytes).subspan(kTrackImageHeader.size()),
+                       canvas);
+}
+
+void PlotTrackImagePixels(std::span<const std::uint8_t> pixels,
+                          Canvas& canvas) {
   for (std::size_t row = 0; row * kCanvasWidth < pixels.size(); ++row) {
     canvas.PlotRow(
         static_cast<std::int32_t>(kTrackImageOffset / kCanvasWidth + row),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "host/files.h"
@@ -33,10 +34,13 @@ inline constexpr std::array<std::uint8_t, 7> kTrackImageHeader = {
 inline constexpr std::size_t kTrackImageSize =
     kTrackImageHeader.size() + kTrackImageLength;
 
-// Puts the pixel bytes of the track image `image` into canvas rows 20 to
-// 199; rows 0 to 19 are left as they are. Raises a Failure, "not a track
-// image", unless the file is exactly 57,607 bytes and begins with the
-// header; and when a read fails.
+// Puts a track image's 57,600 pixel bytes into canvas rows 20 to 199; rows
+// 0 to 19 are left as they are. REQUIRES: pixels.size() == 57600.
+void PlotTrackImagePixels(std::span<const std::uint8_t> pixels, Canvas& canvas);
+
+// PlotTrackImagePixels with the pixel bytes of the track image file `image`.
+// Raises a Failure, "not a track image", unless the file is exactly 57,607
+// bytes and begins with the header; and when a read fails.
 void LoadTrackImage(const InputFile& image, Canvas& canvas);
 
 // Writes the track image `track_name` + ".trk": the header, then canvas

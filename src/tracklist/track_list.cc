@@ -57,11 +57,8 @@ TrackList LoadTrackList() {
   return ReadTrackList(reader);
 }
 
-bool ReadsBackAs(const TrackList& list) {
-  const std::string bytes = FormatTrackList(list);
-  LineReader reader([view = std::string_view(bytes)]() mutable {
-    return std::exchange(view, {});
-  });
+bool ReadsBackAs(std::string_view bytes, const TrackList& list) {
+  LineReader reader([bytes]() mutable { return std::exchange(bytes, {}); });
   for (const std::string& entry : list.entries) {
     if (entry.empty() || reader.ReadLine() != entry) return false;
   }
@@ -70,10 +67,10 @@ bool ReadsBackAs(const TrackList& list) {
 }
 
 void SaveTrackList(const TrackList& list) {
-  if (!ReadsBackAs(list)) {
+  const std::string bytes = FormatTrackList(list);
+  if (!ReadsBackAs(bytes, list)) {
     Fail("the track list would not read back as its entries");
   }
-  const std::string bytes = FormatTrackList(list);
   ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
 }
 

@@ -34,18 +34,18 @@ TrackList ParseTrackList(std::string_view bytes);
 // CR LF, and nothing else.
 std::string FormatTrackList(const TrackList& list);
 
-// Whether FormatTrackList(list) reads back as exactly the entries of
-// `list`. An entry kept from an odd file can break that: one that ends in LF
-// is joined to the next, or swallows the empty line that ends the list.
-bool ReadsBackAs(const TrackList& list);
+// Whether `bytes` (FormatTrackList's, say) read back as exactly the entries
+// of `list`. An entry kept from an odd file can break that: one that ends in
+// LF is joined to the next, or swallows the empty line that ends the list.
+bool ReadsBackAs(std::string_view bytes, const TrackList& list);
 
 // Reads the list from "tracks.lst", as ReadTrackList does; the file is
 // closed again when it returns.
 TrackList LoadTrackList();
 
 // Replaces "tracks.lst" whole with FormatTrackList(list). Raises a Failure,
-// and leaves the file as it was, unless ReadsBackAs(list), or when the file
-// cannot be replaced.
+// and leaves the file as it was, unless those bytes ReadsBackAs the list, or
+// when the file cannot be replaced.
 void SaveTrackList(const TrackList& list);
 
 }  // namespace crcsmth

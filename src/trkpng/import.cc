@@ -1,7 +1,6 @@
 #include "trkpng/import.h"
 
-#include <optional>
-#include <utility>
+#include <vector>
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
@@ -34,25 +33,12 @@ ImportedPixels ImportPixels(const PngPicture& picture, bool keep_indices) {
   }
   imported.matched = true;
   PaletteMatcher matcher;
-  // An indexed picture's colours are matched once an index.
-  std::vector<std::optional<std::pair<std::uint8_t, bool>>> by_index(
-      picture.palette.size());
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-    std::pair<std::uint8_t, bool> entry;
-    if (picture.indexed) {
-      auto& known = by_index[picture.indices[i]];
-      if (!known) {
-        bool exact = false;
-        const std::uint8_t index =
-            matcher.Match(picture.palette[picture.indices[i]], exact);
-        known = std::pair{index, exact};
-      }
-      entry = *known;
-    } else {
-      entry.first = matcher.Match(picture.colours[i], entry.second);
-    }
-    imported.pixels[i - kFirst] = entry.first;
-    if (!entry.second) ++imported.inexact;
+    const Rgba& colour = picture.indexed ? picture.palette[picture.indices[i]]
+                                         : picture.colours[i];
+    bool exact = false;
+    imported.pixels[i - kFirst] = matcher.Match(colour, exact);
+    if (!exact) ++imported.inexact;
   }
   return imported;
 }

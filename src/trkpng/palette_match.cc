@@ -62,7 +62,7 @@ PaletteMatcher::PaletteMatcher() {
   }
 }
 
-// sRGB with the D65 white point, as paint programs mean their colours.
+// sRGB under standard daylight white, as paint programs mean their colours.
 PaletteMatcher::Lab PaletteMatcher::ToLab(std::uint8_t red, std::uint8_t green,
                                           std::uint8_t blue) {
   const double r = Linear(red);
@@ -81,16 +81,18 @@ std::uint8_t PaletteMatcher::Match(Rgba colour, bool& exact) {
   const Rgba seen{OverBlack(colour.red, colour.alpha),
                   OverBlack(colour.green, colour.alpha),
                   OverBlack(colour.blue, colour.alpha), 255};
+  const std::uint32_t key = (std::uint32_t{seen.red} << 16) |
+                            (std::uint32_t{seen.green} << 8) | seen.blue;
+  if (const auto known = known_.find(key); known != known_.end()) {
+    exact = known->second.second;
+    return known->second.first;
+  }
   if (const std::optional<std::uint8_t> entry = DefaultPaletteEntry(seen)) {
     exact = true;
+    known_.emplace(key, std::pair{*entry, true});
     return *entry;
   }
   exact = false;
-  const std::uint32_t key = (std::uint32_t{seen.red} << 16) |
-                            (std::uint32_t{seen.green} << 8) | seen.blue;
-  if (const auto known = nearest_.find(key); known != nearest_.end()) {
-    return known->second;
-  }
   const Lab lab = ToLab(seen.red, seen.green, seen.blue);
   std::uint8_t best = 0;
   double best_distance = INFINITY;
@@ -104,7 +106,7 @@ std::uint8_t PaletteMatcher::Match(Rgba colour, bool& exact) {
       best = static_cast<std::uint8_t>(i);
     }
   }
-  nearest_.emplace(key, best);
+  known_.emplace(key, std::pair{best, false});
   return best;
 }
 

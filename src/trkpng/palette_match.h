@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "trkpng/png_image.h"
 
@@ -37,8 +38,9 @@ class PaletteMatcher {
   static Lab ToLab(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
   std::array<Lab, 256> palette_;
-  // Pictures hold few colours; each is matched once.
-  std::unordered_map<std::uint32_t, std::uint8_t> nearest_;
+  // Pictures hold few colours; each is matched once: its entry, and
+  // whether it was exact.
+  std::unordered_map<std::uint32_t, std::pair<std::uint8_t, bool>> known_;
 };
 
 }  // namespace crcsmth

@@ -159,13 +159,7 @@ void Import(const Request& request, Stage& stage) {
   const ImportedPixels imported = ImportPixels(picture, request.keep_indices);
   static Canvas canvas;
   canvas.EnterGraphicsMode();
-  const std::span<const std::uint8_t> rows(imported.pixels);
-  for (std::size_t y = kTrackImageOffset / kCanvasWidth; y < kCanvasHeight;
-       ++y) {
-    canvas.PlotRow(
-        static_cast<std::int32_t>(y),
-        rows.subspan(y * kCanvasWidth - kTrackImageOffset, kCanvasWidth));
-  }
+  PlotTrackImagePixels(imported.pixels, canvas);
   stage.file = &request.out;
   SaveTrackImageAs(request.out, canvas, &input);
   if (imported.matched) {

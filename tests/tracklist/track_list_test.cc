@@ -31,6 +31,11 @@ TEST(TrackListTest, FormatGivesEntriesThenTwoEmptyLines) {
   EXPECT_EQ(FormatTrackList({}), "\r\n\r\n");
 }
 
+// Whether the list's own bytes read back as it.
+bool ReadsBackAs(const TrackList& list) {
+  return crcsmth::ReadsBackAs(FormatTrackList(list), list);
+}
+
 TEST(TrackListTest, ReadsBackAsItsEntriesUnlessAnEntryEndsInLf) {
   EXPECT_TRUE(ReadsBackAs({{"SUMMER", "a \"b\"", " "}}));
   EXPECT_TRUE(ReadsBackAs({}));
