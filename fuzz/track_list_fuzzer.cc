@@ -16,6 +16,7 @@
 #include "failure/failure.h"
 #include "tracklist/track_edits.h"
 #include "tracklist/track_list.h"
+#include "tracklist/track_list_file.h"
 
 namespace {
 

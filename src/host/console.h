@@ -1,6 +1,8 @@
 #ifndef CRCSMTH_HOST_CONSOLE_H_
 #define CRCSMTH_HOST_CONSOLE_H_
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace crcsmth {
@@ -15,6 +17,24 @@ void WriteStandardOutput(std::string_view text);
 // Writes `text` to standard error; every error is ignored, since there is
 // nowhere left to report it.
 void WriteStandardError(std::string_view text);
+
+// Where a modern tool's text goes.
+enum class TextStream { kOutput, kError };
+
+// Writes `text`, UTF-8 with "\n" line ends, for a person to read: on
+// Windows a console shows it in every script and a file or pipe receives
+// UTF-8 with CR LF line ends; elsewhere it goes as it is. Returns false when
+// any of it could not be written, whatever the reason.
+bool WriteText(TextStream stream, std::string_view text);
+
+// Writes `bytes` to standard output as they are, a file's bytes. Returns
+// false when any of them could not be written.
+bool WriteStandardOutputBytes(std::span<const std::byte> bytes);
+
+// True when the program has its console window to itself: on Windows, when
+// it was started from Explorer (a double-click, or files dropped on it)
+// rather than from a Command Prompt, a script or a pipe. Never elsewhere.
+bool HasConsoleOfItsOwn();
 
 // True when both standard input and standard output are the console.
 bool StandardStreamsAreConsole();

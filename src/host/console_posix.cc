@@ -65,6 +65,18 @@ void WriteStandardError(std::string_view text) {
   WriteAll(STDERR_FILENO, text);
 }
 
+bool WriteText(TextStream stream, std::string_view text) {
+  return WriteAll(stream == TextStream::kOutput ? STDOUT_FILENO : STDERR_FILENO,
+                  text) == 0;
+}
+
+bool WriteStandardOutputBytes(std::span<const std::byte> bytes) {
+  return WriteAll(STDOUT_FILENO, {reinterpret_cast<const char*>(bytes.data()),
+                                  bytes.size()}) == 0;
+}
+
+bool HasConsoleOfItsOwn() { return false; }
+
 bool StandardStreamsAreConsole() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }

@@ -84,6 +84,21 @@ void WriteStandardError(std::string_view text) {
   WriteAll(GetStdHandle(STD_ERROR_HANDLE), text);
 }
 
+bool WriteText(TextStream stream, std::string_view text) {
+  return WriteAll(
+             GetStdHandle(stream == TextStream::kOutput ? STD_OUTPUT_HANDLE
+                                                        : STD_ERROR_HANDLE),
+             text) == 0;
+}
+
+bool WriteStandardOutputBytes(std::span<const std::byte> bytes) {
+  return WriteAll(
+             GetStdHandle(STD_OUTPUT_HANDLE),
+             {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) == 0;
+}
+
+bool HasConsoleOfItsOwn() { return false; }
+
 bool StandardStreamsAreConsole() {
   return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
          IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));

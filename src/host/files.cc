@@ -19,6 +19,22 @@ Location Locate(std::string_view name, NameRule rule) {
     if (IsDeviceName(own)) Fail(path + ": the name of a device");
     return {path, PathExists(path)};
   }
+  if (rule == NameRule::kDosFile) {
+    // The directories as the host takes them; the own name as DOS does.
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string own(name.substr(slash == name.npos ? 0 : slash + 1));
+    const std::string directory(
+        name.substr(0, slash == name.npos ? 0 : slash + 1));
+    const DosPath dos = ParseDosPath(own);
+    if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+    if (!directory.empty() && !PathExists(directory)) {
+      Fail(directory + ": no such directory");
+    }
+    if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
+      return {std::move(*found), true};
+    }
+    return {JoinPath(directory, dos.file), false};
+  }
   const DosPath dos = ParseDosPath(name);
   if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
   std::string directory = dos.absolute ? RootDirectory() : "";

@@ -21,6 +21,10 @@ namespace crcsmth {
 enum class NameRule {
   kDos,   // a name the program formed, looked up as above
   kHost,  // a path the user gave a modern tool: the host's own, as it is
+  // A track image or picture named to a modern tool: its directories are a
+  // host path, as it is; its own name follows the 8.3 rule and is looked up
+  // ignoring case, as the game's files are.
+  kDosFile,
 };
 
 // An existing regular file, open for reading only.

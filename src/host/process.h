@@ -26,6 +26,11 @@ struct CommandArguments {
 };
 CommandArguments TakeArguments(int argc, char** argv);
 
+// The program's arguments, without its name, as the host's own text: UTF-8
+// on Windows, where a path may be in any script; as typed elsewhere. For a
+// modern tool, whose file names are host paths.
+CommandArguments TakeHostArguments(int argc, char** argv);
+
 }  // namespace crcsmth
 
 #endif  // CRCSMTH_HOST_PROCESS_H_

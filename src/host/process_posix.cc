@@ -23,4 +23,8 @@ CommandArguments TakeArguments(int argc, char** argv) {
   return arguments;
 }
 
+CommandArguments TakeHostArguments(int argc, char** argv) {
+  return TakeArguments(argc, argv);
+}
+
 }  // namespace crcsmth

@@ -48,4 +48,9 @@ CommandArguments TakeArguments(int, char**) {
   return arguments;
 }
 
+// For now the same bytes as crcsmth takes; UTF-8 is to come.
+CommandArguments TakeHostArguments(int argc, char** argv) {
+  return TakeArguments(argc, argv);
+}
+
 }  // namespace crcsmth

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "failure/failure.h"
-#include "picture/track_image.h"
+#include "picture/draw_picture.h"
+#include "picture/track_image_file.h"
 
 namespace crcsmth {
-
-void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
-  std::int32_t y = kFirstPixelRow;
-  for (std::size_t start = 0; start < pixels.size();
-       start += kCanvasWidth, ++y) {
-    canvas.PlotRow(
-        y, pixels.subspan(start, std::min<std::size_t>(kCanvasWidth,
-                                                       pixels.size() - start)));
-  }
-}
 
 void DrawPictureFile(const InputFile& picture, Canvas& canvas) {
   const std::uint64_t length = picture.Length();

@@ -1,39 +1,10 @@
 #include "picture/track_image.h"
 
 #include <algorithm>
-#include <array>
-#include <span>
-#include <string>
 
 #include "failure/failure.h"
 
 namespace crcsmth {
-
-void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
-                    const InputFile* picture) {
-  SaveTrackImageAs(std::string(track_name) + ".trk", canvas, picture);
-}
-
-void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
-                      const InputFile* source) {
-  ReplaceWholeFile(file_name,
-                   {std::as_bytes(std::span(kTrackImageHeader)),
-                    std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
-                                                         kTrackImageLength))},
-                   source);
-}
-
-void LoadTrackImage(const InputFile& image, Canvas& canvas) {
-  if (image.Length() != kTrackImageSize) Fail("not a track image");
-  std::array<std::uint8_t, kTrackImageSize> bytes;
-  image.ReadAt(0, std::as_writable_bytes(std::span(bytes)));
-  if (!std::equal(kTrackImageHeader.begin(), kTrackImageHeader.end(),
-                  bytes.begin())) {
-    Fail("not a track image");
-  }
-  PlotTrackImagePixels(std::span(bytes).subspan(kTrackImageHeader.size()),
-                       canvas);
-}
 
 void PlotTrackImagePixels(std::span<const std::uint8_t> pixels,
                           Canvas& canvas) {
@@ -42,6 +13,29 @@ void PlotTrackImagePixels(std::span<const std::uint8_t> pixels,
         static_cast<std::int32_t>(kTrackImageOffset / kCanvasWidth + row),
         pixels.subspan(row * kCanvasWidth, kCanvasWidth));
   }
+}
+
+void LoadTrackImageBytes(std::span<const std::byte> image, Canvas& canvas) {
+  const auto bytes = std::span(
+      reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
+  if (bytes.size() != kTrackImageSize ||
+      !std::equal(kTrackImageHeader.begin(), kTrackImageHeader.end(),
+                  bytes.begin())) {
+    Fail("not a track image");
+  }
+  PlotTrackImagePixels(bytes.subspan(kTrackImageHeader.size()), canvas);
+}
+
+std::vector<std::byte> TrackImageBytes(const Canvas& canvas) {
+  std::vector<std::byte> image(kTrackImageSize);
+  std::copy(kTrackImageHeader.begin(), kTrackImageHeader.end(),
+            reinterpret_cast<std::uint8_t*>(image.data()));
+  const std::span<const std::uint8_t> pixels =
+      canvas.ReadCanvasBytes(kTrackImageOffset, kTrackImageLength);
+  std::copy(
+      pixels.begin(), pixels.end(),
+      reinterpret_cast<std::uint8_t*>(image.data()) + kTrackImageHeader.size());
+  return image;
 }
 
 }  // namespace crcsmth

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
+#include <vector>
 
-#include "host/files.h"
 #include "picture/canvas.h"
 
 namespace crcsmth {
@@ -38,24 +37,13 @@ inline constexpr std::size_t kTrackImageSize =
 // 0 to 19 are left as they are. REQUIRES: pixels.size() == 57600.
 void PlotTrackImagePixels(std::span<const std::uint8_t> pixels, Canvas& canvas);
 
-// PlotTrackImagePixels with the pixel bytes of the track image file `image`.
-// Raises a Failure, "not a track image", unless the file is exactly 57,607
-// bytes and begins with the header; and when a read fails.
-void LoadTrackImage(const InputFile& image, Canvas& canvas);
+// PlotTrackImagePixels with the pixel bytes of the track image `image`.
+// Raises a Failure, "not a track image", unless it is exactly 57,607 bytes
+// and begins with the header.
+void LoadTrackImageBytes(std::span<const std::byte> image, Canvas& canvas);
 
-// Writes the track image `track_name` + ".trk": the header, then canvas
-// bytes 6400 to 63999 straight from the canvas's storage, in two writes; the
-// file is exactly 57,607 bytes. The file is replaced whole: on a failure
-// (a bad name, a read-only file, a full disk...) it raises a Failure and an
-// older image of that name is left byte for byte as it was. Where the image
-// would replace `picture`, the file the canvas was drawn from, it fails and
-// changes nothing.
-void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
-                    const InputFile* picture = nullptr);
-
-// SaveTrackImage under the file name `file_name`, extension and all.
-void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
-                      const InputFile* source);
+// The track image of `canvas`: the header, then canvas bytes 6400 to 63999.
+std::vector<std::byte> TrackImageBytes(const Canvas& canvas);
 
 }  // namespace crcsmth
 

@@ -1,54 +1,28 @@
 #include "tracklist/track_edits.h"
 
-#include <string>
-
-#include "dos/dos_name.h"
-#include "failure/failure.h"
 #include "host/files.h"
-#include "tracklist/track_list.h"
+#include "tracklist/list_edits.h"
+#include "tracklist/track_list_file.h"
 
 namespace crcsmth {
-namespace {
 
-// Bytes that the list's reading rules would not give back inside one line.
-constexpr std::string_view kUnlistable("\n\r\0\x1A", 4);
-
-bool EqualsUpperCased(std::string_view entry, std::string_view name) {
-  if (entry.size() != name.size()) return false;
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    if (UpperCaseLetter(entry[i]) != name[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+// The list is held from its load to its save, so that concurrent edits
+// follow one another and none is lost.
 
 void AddTrack(std::string_view track_name) {
-  // An empty entry would end the list: nothing would be added.
-  if (track_name.empty()) Fail("an empty name cannot be added");
-  if (track_name.find_first_of(kUnlistable) != std::string_view::npos) {
-    Fail("the name holds a byte that ends a line or the file");
-  }
-  // The list is held from its load to its save, so that concurrent edits
-  // follow one another and none is lost.
+  // A name the list refuses is refused before the list is even opened.
+  ExpectListable(track_name);
   const FileHold hold(kTrackListName);
   TrackList list = LoadTrackList();
-  if (list.entries.size() >= kMaxTrackCount) Fail("the track list is full");
-  list.entries.emplace_back(track_name);
+  AddEntry(list, track_name);
   SaveTrackList(list);
 }
 
 void RemoveTrack(std::string_view track_name) {
   const FileHold hold(kTrackListName);
   TrackList list = LoadTrackList();
-  // The last equal entry goes; the others keep their order.
-  const auto match = std::find_if(list.entries.rbegin(), list.entries.rend(),
-                                  [&](const std::string& entry) {
-                                    return EqualsUpperCased(entry, track_name);
-                                  });
   // Nothing to take out: the file is left untouched, not rewritten.
-  if (match == list.entries.rend()) Fail("the name is not in the track list");
-  list.entries.erase(std::next(match).base());
+  RemoveEntry(list, track_name);
   SaveTrackList(list);
 }
 

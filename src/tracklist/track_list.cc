@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // What follows the last entry: two empty lines.
 constexpr std::string_view kListEnd = "\r\n\r\n";
-// How much of the file one read takes.
-constexpr std::uint64_t kReadSize = 4096;
 
 }  // namespace
 
@@ -42,21 +40,6 @@ std::string FormatTrackList(const TrackList& list) {
   return bytes;
 }
 
-TrackList LoadTrackList() {
-  const InputFile file = InputFile::Open(kTrackListName);
-  const std::uint64_t length = file.Length();
-  std::uint64_t offset = 0;
-  std::string buffer;
-  LineReader reader([&]() -> std::string_view {
-    buffer.resize(
-        static_cast<std::size_t>(std::min(kReadSize, length - offset)));
-    file.ReadAt(offset, std::as_writable_bytes(std::span(buffer)));
-    offset += buffer.size();
-    return buffer;
-  });
-  return ReadTrackList(reader);
-}
-
 bool ReadsBackAs(std::string_view bytes, const TrackList& list) {
   LineReader reader([bytes]() mutable { return std::exchange(bytes, {}); });
   for (const std::string& entry : list.entries) {
@@ -66,12 +49,12 @@ bool ReadsBackAs(std::string_view bytes, const TrackList& list) {
   return end && end->empty();
 }
 
-void SaveTrackList(const TrackList& list) {
-  const std::string bytes = FormatTrackList(list);
+std::string TrackListBytes(const TrackList& list) {
+  std::string bytes = FormatTrackList(list);
   if (!ReadsBackAs(bytes, list)) {
     Fail("the track list would not read back as its entries");
   }
-  ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
+  return bytes;
 }
 
 }  // namespace crcsmth

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
 #include "tracklist/line_reader.h"
 
 namespace crcsmth {
@@ -39,14 +38,10 @@ std::string FormatTrackList(const TrackList& list);
 // LF is joined to the next, or swallows the empty line that ends the list.
 bool ReadsBackAs(std::string_view bytes, const TrackList& list);
 
-// Reads the list from "tracks.lst", as ReadTrackList does; the file is
-// closed again when it returns.
-TrackList LoadTrackList();
-
-// Replaces "tracks.lst" whole with FormatTrackList(list). Raises a Failure,
-// and leaves the file as it was, unless those bytes ReadsBackAs the list, or
-// when the file cannot be replaced.
-void SaveTrackList(const TrackList& list);
+// FormatTrackList(list), where those bytes ReadsBackAs the list; raises a
+// Failure where they would not, so that no edit writes a list that reads
+// back as other entries than it meant.
+std::string TrackListBytes(const TrackList& list);
 
 }  // namespace crcsmth
 

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   crcsmth::PrepareProcess();
-  return crcsmth::RunTrkpng(crcsmth::TakeArguments(argc, argv));
+  return crcsmth::RunTrkpng(crcsmth::TakeHostArguments(argc, argv));
 }

@@ -13,7 +13,9 @@
 #include "host/files.h"
 #include "picture/canvas.h"
 #include "picture/convert_picture.h"
+#include "picture/draw_picture.h"
 #include "picture/track_image.h"
+#include "picture/track_image_file.h"
 #include "trkpng/import.h"
 #include "trkpng/png_image.h"
 
@@ -131,17 +133,12 @@ void Preview(const Request& request, Stage& stage) {
   static Canvas canvas;
   canvas.EnterGraphicsMode();
   const bool track = KindOf(request.in) == Kind::kTrack;
-  const InputFile input = InputFile::Open(request.in);
+  const InputFile input = InputFile::Open(request.in, NameRule::kDosFile);
   if (track) {
     LoadTrackImage(input, canvas);
   } else {
     DrawPictureFile(input, canvas);
-    // Rows 0 to 19 are not part of a track image, so they show colour 0
-    // here too, and a picture previews as the image made from it.
-    const std::array<std::uint8_t, kCanvasWidth> blank{};
-    for (std::int32_t y = 0; y < kTrackImageOffset / kCanvasWidth; ++y) {
-      canvas.PlotRow(y, blank);
-    }
+    ClearRowsAboveTrack(canvas);
   }
   const std::vector<std::byte> png = EncodePreview(canvas, request.scale);
   stage.file = &request.out;
@@ -161,7 +158,7 @@ void Import(const Request& request, Stage& stage) {
   canvas.EnterGraphicsMode();
   PlotTrackImagePixels(imported.pixels, canvas);
   stage.file = &request.out;
-  SaveTrackImageAs(request.out, canvas, &input);
+  SaveTrackImageAs(request.out, canvas, &input, NameRule::kDosFile);
   if (imported.matched) {
     WriteStandardError("trkpng: " + request.in +
                        ": colours matched to the default palette; " +

@@ -1,4 +1,6 @@
 // Where the bytes of a picture file land on the canvas.
+#include "picture/draw_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "picture/canvas.h"
-#include "picture/convert_picture.h"
 #include "picture/picture_bytes.h"
 
 namespace crcsmth {

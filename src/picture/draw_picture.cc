@@ -1,0 +1,36 @@
+#include "picture/draw_picture.h"
+
+#include <algorithm>
+#include <array>
+
+#include "failure/failure.h"
+#include "picture/track_image.h"
+
+namespace crcsmth {
+
+void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
+  std::int32_t y = kFirstPixelRow;
+  for (std::size_t start = 0; start < pixels.size();
+       start += kCanvasWidth, ++y) {
+    canvas.PlotRow(
+        y, pixels.subspan(start, std::min<std::size_t>(kCanvasWidth,
+                                                       pixels.size() - start)));
+  }
+}
+
+void DrawPictureBytes(std::span<const std::byte> file, Canvas& canvas) {
+  if (file.size() < kFirstPixelPosition) Fail("picture has no pixel bytes");
+  const auto pixels = file.subspan(kFirstPixelPosition - 1);
+  DrawPicture({reinterpret_cast<const std::uint8_t*>(pixels.data()),
+               pixels.size()},
+              canvas);
+}
+
+void ClearRowsAboveTrack(Canvas& canvas) {
+  const std::array<std::uint8_t, kCanvasWidth> blank{};
+  for (std::int32_t y = 0; y < kTrackImageOffset / kCanvasWidth; ++y) {
+    canvas.PlotRow(y, blank);
+  }
+}
+
+}  // namespace crcsmth

@@ -1,0 +1,33 @@
+#include "picture/track_image_file.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "failure/failure.h"
+#include "picture/track_image.h"
+
+namespace crcsmth {
+
+void LoadTrackImage(const InputFile& image, Canvas& canvas) {
+  if (image.Length() != kTrackImageSize) Fail("not a track image");
+  std::array<std::byte, kTrackImageSize> bytes;
+  image.ReadAt(0, bytes);
+  LoadTrackImageBytes(bytes, canvas);
+}
+
+void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
+                    const InputFile* picture) {
+  SaveTrackImageAs(std::string(track_name) + ".trk", canvas, picture);
+}
+
+void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
+                      const InputFile* source, NameRule rule) {
+  ReplaceWholeFile(file_name,
+                   {std::as_bytes(std::span(kTrackImageHeader)),
+                    std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
+                                                         kTrackImageLength))},
+                   source, rule);
+}
+
+}  // namespace crcsmth

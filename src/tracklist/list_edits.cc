@@ -1,0 +1,48 @@
+#include "tracklist/list_edits.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "dos/dos_name.h"
+#include "failure/failure.h"
+
+namespace crcsmth {
+namespace {
+
+// Bytes that the list's reading rules would not give back inside one line.
+constexpr std::string_view kUnlistable("\n\r\0\x1A", 4);
+
+bool EqualsUpperCased(std::string_view entry, std::string_view name) {
+  if (entry.size() != name.size()) return false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (UpperCaseLetter(entry[i]) != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExpectListable(std::string_view track_name) {
+  if (track_name.empty()) Fail("an empty name cannot be added");
+  if (track_name.find_first_of(kUnlistable) != std::string_view::npos) {
+    Fail("the name holds a byte that ends a line or the file");
+  }
+}
+
+void AddEntry(TrackList& list, std::string_view track_name) {
+  ExpectListable(track_name);
+  if (list.entries.size() >= kMaxTrackCount) Fail("the track list is full");
+  list.entries.emplace_back(track_name);
+}
+
+void RemoveEntry(TrackList& list, std::string_view track_name) {
+  const auto match = std::find_if(list.entries.rbegin(), list.entries.rend(),
+                                  [&](const std::string& entry) {
+                                    return EqualsUpperCased(entry, track_name);
+                                  });
+  if (match == list.entries.rend()) Fail("the name is not in the track list");
+  list.entries.erase(std::next(match).base());
+}
+
+}  // namespace crcsmth

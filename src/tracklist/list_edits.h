@@ -1,0 +1,27 @@
+#ifndef CRCSMTH_TRACKLIST_LIST_EDITS_H_
+#define CRCSMTH_TRACKLIST_LIST_EDITS_H_
+
+#include <string_view>
+
+#include "tracklist/track_list.h"
+
+namespace crcsmth {
+
+// Raises a Failure for a name that no list can hold: an empty one (an empty
+// entry would end the list), or one holding a byte that ends a line or the
+// file (CR, LF, NUL, 0x1A).
+void ExpectListable(std::string_view track_name);
+
+// Appends `track_name` to `list`. Raises a Failure, and leaves the list as
+// it was, for a name ExpectListable refuses and for a list that already
+// holds kMaxTrackCount entries.
+void AddEntry(TrackList& list, std::string_view track_name);
+
+// Takes the last entry out of `list` that equals `track_name` once a to z in
+// the entry are taken as A to Z; the others keep their order. Raises a
+// Failure, and leaves the list as it was, where no entry equals it.
+void RemoveEntry(TrackList& list, std::string_view track_name);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_TRACKLIST_LIST_EDITS_H_
