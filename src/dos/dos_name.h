@@ -37,9 +37,15 @@ constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 // 127 up, and none of * ? " + , : ; < = > [ ] |.
 bool FollowsDosRule(std::string_view own_name);
 
+// Why a name breaks the 8.3 rule, in words a track builder understands.
+inline constexpr char kDosRuleReason[] =
+    "not a name the game can use: one to eight characters before the "
+    "extension, no second full stop, none of * ? \" + , : ; < = > [ ] | "
+    "and no control characters or characters from code 127 up";
+
 // Splits `name` into its parts. Empty directory parts ("A//B") are dropped,
-// as the hosts take them. Raises a Failure when the file's own name breaks
-// the 8.3 rule; directory parts are the host's business.
+// as the hosts take them. Raises a Failure, kDosRuleReason, when the file's
+// own name breaks the 8.3 rule; directory parts are the host's business.
 DosPath ParseDosPath(std::string_view name);
 
 }  // namespace crcsmth

@@ -21,9 +21,9 @@ void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
 void DrawPictureBytes(std::span<const std::byte> file, Canvas& canvas) {
   if (file.size() < kFirstPixelPosition) Fail("picture has no pixel bytes");
   const auto pixels = file.subspan(kFirstPixelPosition - 1);
-  DrawPicture({reinterpret_cast<const std::uint8_t*>(pixels.data()),
-               pixels.size()},
-              canvas);
+  DrawPicture(
+      {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size()},
+      canvas);
 }
 
 void ClearRowsAboveTrack(Canvas& canvas) {

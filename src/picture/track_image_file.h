@@ -25,8 +25,7 @@ void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
 // SaveTrackImage under the file name `file_name`, extension and all, looked
 // up by `rule`.
 void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
-                      const InputFile* source,
-                      NameRule rule = NameRule::kDos);
+                      const InputFile* source, NameRule rule = NameRule::kDos);
 
 }  // namespace crcsmth
 

@@ -1,46 +1,180 @@
 #include "trkpng/import.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
+#include "trkpng/dither.h"
 #include "trkpng/palette_match.h"
+#include "trkpng/png_image.h"
 
 namespace crcsmth {
+namespace {
 
-ImportedPixels ImportPixels(const PngPicture& picture, bool keep_indices) {
-  if (keep_indices && !picture.indexed) {
-    Fail("not an indexed PNG, so it has no indices to keep");
+constexpr std::size_t kFirst = kTrackImageOffset;  // pixel (0, 20)
+
+// Whether the picture's palette is the game's on every index that rows 20
+// to 199 use.
+bool DefaultOnUsedIndices(const PngPicture& picture) {
+  std::array<bool, 256> used{};
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    used[picture.indices[i]] = true;
   }
-  constexpr std::size_t kFirst = kTrackImageOffset;
-  ImportedPixels imported;
-  imported.pixels.resize(kCanvasBytes - kFirst);
-  if (picture.indexed) {
-    std::vector<bool> shows_default(picture.palette.size());
-    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
-      shows_default[i] =
-          ShowsAs(picture.palette[i], static_cast<std::uint8_t>(i));
-    }
-    bool default_palette = true;
-    for (std::size_t i = kFirst; i < kCanvasBytes && default_palette; ++i) {
-      default_palette = shows_default[picture.indices[i]];
-    }
-    if (keep_indices || default_palette) {
-      imported.pixels.assign(picture.indices.begin() + kFirst,
-                             picture.indices.end());
-      return imported;
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    if (used[i] && !ShowsAs(picture.palette[i], static_cast<std::uint8_t>(i))) {
+      return false;
     }
   }
-  imported.matched = true;
+  return true;
+}
+
+// Takes the picture's indices as they are; counts the pixels, and the
+// indices, that the game shows in another colour than the PNG's.
+void KeepIndices(const PngPicture& picture, ImportResult& result) {
+  result.indices_kept = true;
+  result.pixels.assign(picture.indices.begin() + kFirst, picture.indices.end());
+  std::array<bool, 256> counted{};
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    const std::uint8_t index = picture.indices[i];
+    const Rgba seen = OverBlack(picture.palette[index]);
+    if (ShowsAs(seen, index)) continue;
+    if (!counted[index]) {
+      counted[index] = true;
+      ++result.indices_shown_otherwise;
+    }
+    ++result.changed;
+    const PixelChange change =
+        ChangeBetween(LabOf(seen), LabOf(PreviewColour(index)));
+    result.changes[i - kFirst] = change;
+    if (change == PixelChange::kNoticeable) ++result.noticeable;
+  }
+}
+
+// Gives each pixel the entry its colour is, or the nearest.
+void MatchColours(const PngPicture& picture, ImportResult& result) {
   PaletteMatcher matcher;
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-    const Rgba& colour = picture.indexed ? picture.palette[picture.indices[i]]
-                                         : picture.colours[i];
+    const Rgba seen = OverBlack(picture.ColourAt(i));
     bool exact = false;
-    imported.pixels[i - kFirst] = matcher.Match(colour, exact);
-    if (!exact) ++imported.inexact;
+    const std::uint8_t entry = matcher.Match(seen, exact);
+    result.pixels[i - kFirst] = entry;
+    if (exact) continue;
+    ++result.changed;
+    const PixelChange change =
+        ChangeBetween(LabOf(seen), matcher.palette()[entry]);
+    result.changes[i - kFirst] = change;
+    if (change == PixelChange::kNoticeable) ++result.noticeable;
   }
-  return imported;
+}
+
+bool RowsAboveHoldOneColour(const PngPicture& picture) {
+  for (std::size_t i = 1; i < kFirst; ++i) {
+    if (!(picture.ColourAt(i) == picture.ColourAt(0))) return false;
+  }
+  return true;
+}
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+PixelChange ChangeBetween(const Lab& seen, const Lab& shown) {
+  return SquaredDistance(seen, shown) >
+                 kNoticeableDistance * kNoticeableDistance
+             ? PixelChange::kNoticeable
+             : PixelChange::kSlight;
+}
+
+ImportResult ImportPng(std::span<const std::byte> png,
+                       const ImportOptions& options) {
+  const PngPicture picture = DecodePng(png);
+  if (options.keep_indices && !picture.indexed) {
+    Fail("not an indexed PNG, so it has no indices to keep");
+  }
+  ImportResult result;
+  result.pixels.resize(kTrackImageLength);
+  result.changes.assign(kTrackImageLength, PixelChange::kNone);
+  result.scale = picture.scale;
+  result.mixed_blocks = picture.mixed_blocks;
+  result.rows_above_dropped = !RowsAboveHoldOneColour(picture);
+  if (picture.indexed &&
+      (options.keep_indices || DefaultOnUsedIndices(picture))) {
+    KeepIndices(picture, result);
+    return result;
+  }
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    if (picture.ColourAt(i).alpha != 255) ++result.transparent;
+  }
+  if (options.dither) {
+    DitherColours(picture, result);
+  } else {
+    MatchColours(picture, result);
+  }
+  return result;
+}
+
+std::vector<std::string> ImportNotes(const ImportResult& result) {
+  std::vector<std::string> notes;
+  if (result.changed > 0) {
+    notes.push_back(
+        std::to_string(result.changed) + " of " +
+        std::to_string(kTrackImageLength) + " pixels changed colour, " +
+        (result.noticeable == 0 ? std::string("none")
+                                : std::to_string(result.noticeable)) +
+        " of them noticeably");
+  }
+  if (result.transparent > 0) {
+    notes.push_back(Count(result.transparent, "pixel was", "pixels were") +
+                    " transparent or partly transparent, and so blended over "
+                    "black");
+  }
+  if (result.rows_above_dropped) {
+    notes.push_back(
+        "rows 0 to 19 are not part of a track image and were left out, with "
+        "what is drawn there");
+  }
+  if (result.mixed_blocks > 0) {
+    const std::string block =
+        std::to_string(result.scale) + " x " + std::to_string(result.scale);
+    notes.push_back(
+        "read as a preview at " + std::to_string(result.scale) +
+        " times the size: " + Count(result.mixed_blocks, "block", "blocks") +
+        " of " + block + " pixels " +
+        (result.mixed_blocks == 1 ? "was" : "were") +
+        " not of one colour and took the colour most of its "
+        "pixels have");
+  }
+  if (result.indices_shown_otherwise > 0) {
+    notes.push_back(
+        Count(result.indices_shown_otherwise, "index", "indices") +
+        " of those used " +
+        (result.indices_shown_otherwise == 1 ? "has" : "have") +
+        " a colour of its own in this PNG; the game shows its own colour "
+        "for each index, as a preview does");
+  }
+  return notes;
+}
+
+bool HoldsOnlyATrack(std::span<const std::byte> png) {
+  try {
+    const PngPicture picture = DecodePng(png);
+    if (picture.mixed_blocks > 0) return false;
+    for (std::size_t i = 0; i < kCanvasBytes; ++i) {
+      const Rgba colour = picture.ColourAt(i);
+      const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour);
+      if (colour.alpha != 255 || !entry) return false;
+      if (i < kFirst && !(PreviewColour(*entry) == PreviewColour(0))) {
+        return false;
+      }
+    }
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 }  // namespace crcsmth

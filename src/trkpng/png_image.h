@@ -1,7 +1,6 @@
 #ifndef CRCSMTH_TRKPNG_PNG_IMAGE_H_
 #define CRCSMTH_TRKPNG_PNG_IMAGE_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,9 +16,11 @@ struct Rgba {
   std::uint8_t green;
   std::uint8_t blue;
   std::uint8_t alpha;
+
+  friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-// A decoded 320 x 200 PNG, in the form it was stored.
+// A decoded PNG as 320 x 200 pixels, in the form it was stored.
 struct PngPicture {
   bool indexed = false;
   // Indexed: one palette index a pixel, row after row.
@@ -28,21 +29,44 @@ struct PngPicture {
   // Otherwise: one colour a pixel, row after row (greys, depths and
   // transparency all turned into 8-bit RGBA).
   std::vector<Rgba> colours;
+  // A PNG of N times 320 x 200 (N from 2 to 8) is read as a preview at
+  // scale N: each N x N block gives the colour most of its pixels have, the
+  // first of them in reading order on a tie.
+  int scale = 1;
+  std::size_t mixed_blocks = 0;  // blocks that were not of one colour
+
+  // The colour of pixel `i` (y * 320 + x).
+  Rgba ColourAt(std::size_t i) const {
+    return indexed ? palette[indices[i]] : colours[i];
+  }
 };
+
+// The largest scale of a preview.
+inline constexpr int kMaxScale = 8;
+
+// `indices`, `width` to a row, as an 8-bit indexed PNG with the default
+// palette (each 6-bit intensity v as (v << 2) | (v >> 4)), every pixel a
+// `scale` x `scale` block. REQUIRES: scale >= 1.
+std::vector<std::byte> EncodeIndexedPng(std::span<const std::uint8_t> indices,
+                                        std::size_t width, int scale);
 
 // The canvas as an 8-bit indexed PNG with the default palette (each 6-bit
 // intensity v as (v << 2) | (v >> 4)), every pixel a `scale` x `scale`
-// block. REQUIRES: 1 <= scale <= 8.
+// block. REQUIRES: 1 <= scale <= kMaxScale.
 std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale);
 
-// The largest PNG file that is read at all: a 320 x 200 picture at 16 bits
-// and four channels, uncompressed, is far smaller.
-inline constexpr std::uint64_t kMaxPngFileSize = 8u << 20;
+// 320 x 200 8-bit RGB colours, row after row, as a PNG, every pixel a
+// `scale` x `scale` block. REQUIRES: colours.size() == 64000 * 3,
+// 1 <= scale <= kMaxScale.
+std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,
+                                    int scale);
 
-// Decodes `png`, which must be 320 x 200 (checked from its header, before
-// any pixel is decoded). Raises a Failure that says what is wrong: not a
-// PNG, the wrong size ("is 640 x 480, not 320 x 200"), a damaged or
-// truncated file. Memory stays within a few MiB whatever the file claims.
+// Decodes `png`, which must be 320 x 200 or N times that (checked from its
+// header, before any pixel is decoded); only the chunks ChunksToDecode keeps
+// are read. Raises a Failure that says what is wrong: not a PNG, the wrong
+// size ("is 640 x 480; a track is 320 x 200, ..."), a damaged or truncated
+// file. Memory stays within a few MiB for every picture that is not
+// interlaced, whatever the file claims.
 PngPicture DecodePng(std::span<const std::byte> png);
 
 }  // namespace crcsmth

@@ -151,20 +151,15 @@ void Import(const Request& request, Stage& stage) {
   if (length > kMaxPngFileSize) Fail("too large for a 320 x 200 PNG");
   std::vector<std::byte> file(static_cast<std::size_t>(length));
   input.ReadAt(0, file);
-  const PngPicture picture = DecodePng(file);
-
-  const ImportedPixels imported = ImportPixels(picture, request.keep_indices);
+  const ImportResult imported =
+      ImportPng(file, {.keep_indices = request.keep_indices});
   static Canvas canvas;
   canvas.EnterGraphicsMode();
   PlotTrackImagePixels(imported.pixels, canvas);
   stage.file = &request.out;
   SaveTrackImageAs(request.out, canvas, &input, NameRule::kDosFile);
-  if (imported.matched) {
-    WriteStandardError("trkpng: " + request.in +
-                       ": colours matched to the default palette; " +
-                       std::to_string(imported.inexact) +
-                       (imported.inexact == 1 ? " pixel" : " pixels") +
-                       " did not match exactly\n");
+  for (const std::string& note : ImportNotes(imported)) {
+    WriteStandardError("trkpng: " + request.in + ": " + note + "\n");
   }
 }
 
