@@ -33,8 +33,7 @@ CommandTail::CommandTail(std::string_view typed) {
   if (start == std::string_view::npos) start = typed.size();
   typed.remove_prefix(start);
   typed = typed.substr(0, typed.find_first_of(std::string_view("\r\0", 2)));
-  text_.reserve(typed.size());
-  for (const char byte : typed) text_ += UpperCaseLetter(byte);
+  text_ = UpperCased(typed);
 }
 
 Command SplitTail(const CommandTail& tail) {

@@ -1,8 +1,12 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+
 #include "failure/failure.h"
 #include "host/console.h"
 #include "host/device_errors.h"
+#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
@@ -73,6 +77,35 @@ bool IsConsole(HANDLE handle) {
   return HasHandle(handle) && GetConsoleMode(handle, &mode);
 }
 
+// `text` with CR LF for every line end, as text is on Windows.
+std::string WithCrLf(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  return lines;
+}
+
+// Writes all of `text` to the console `handle` as UTF-16, in which it shows
+// every script whatever the console's code page.
+bool WriteToConsole(HANDLE handle, std::string_view text) {
+  const std::wstring wide = WideFromUtf8(text);
+  std::wstring_view wide_text = wide;
+  while (!wide_text.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(
+        std::min<std::size_t>(wide_text.size(), std::size_t{1} << 14));
+    if (!WriteConsoleW(handle, wide_text.data(), size, &written, nullptr) ||
+        written == 0) {
+      return false;
+    }
+    wide_text.remove_prefix(written);
+  }
+  return true;
+}
+
 }  // namespace
 
 void WriteStandardOutput(std::string_view text) {
@@ -85,10 +118,11 @@ void WriteStandardError(std::string_view text) {
 }
 
 bool WriteText(TextStream stream, std::string_view text) {
-  return WriteAll(
-             GetStdHandle(stream == TextStream::kOutput ? STD_OUTPUT_HANDLE
-                                                        : STD_ERROR_HANDLE),
-             text) == 0;
+  const HANDLE handle = GetStdHandle(
+      stream == TextStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const std::string lines = WithCrLf(text);
+  if (IsConsole(handle)) return WriteToConsole(handle, lines);
+  return WriteAll(handle, lines) == 0;
 }
 
 bool WriteStandardOutputBytes(std::span<const std::byte> bytes) {
@@ -97,7 +131,12 @@ bool WriteStandardOutputBytes(std::span<const std::byte> bytes) {
              {reinterpret_cast<const char*>(bytes.data()), bytes.size()}) == 0;
 }
 
-bool HasConsoleOfItsOwn() { return false; }
+// Explorer starts a console program in a console of its own; a Command
+// Prompt, a script or another program shares theirs with it.
+bool HasConsoleOfItsOwn() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
 
 bool StandardStreamsAreConsole() {
   return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
@@ -110,7 +149,7 @@ void WaitForKey() {
   for (;;) {
     INPUT_RECORD record;
     DWORD read = 0;
-    if (!ReadConsoleInputA(input, &record, 1, &read) || read == 0) return;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
       return;
     }

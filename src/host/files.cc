@@ -15,43 +15,53 @@ Location Locate(std::string_view name, NameRule rule) {
     const std::string path(name);
     const std::size_t slash = path.find_last_of("/\\");
     const std::string own = path.substr(slash == path.npos ? 0 : slash + 1);
-    if (own.empty()) Fail(path + ": not a file name");
-    if (IsDeviceName(own)) Fail(path + ": the name of a device");
+    if (own.empty()) Fail("not a file name");
+    if (IsDeviceName(own)) Fail("the name of a device");
     return {path, PathExists(path)};
   }
   if (rule == NameRule::kDosFile) {
-    // The directories as the host takes them; the own name as DOS does.
+    // The directories as the host takes them; the own name as DOS does, in
+    // the bytes the game sees.
     const std::size_t slash = name.find_last_of("/\\");
     const std::string own(name.substr(slash == name.npos ? 0 : slash + 1));
     const std::string directory(
         name.substr(0, slash == name.npos ? 0 : slash + 1));
-    const DosPath dos = ParseDosPath(own);
-    if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+    if (!FollowsDosRule(DosName(own))) Fail(kDosRuleReason);
+    if (IsDeviceName(own)) Fail("the name of a device");
     if (!directory.empty() && !PathExists(directory)) {
-      Fail(directory + ": no such directory");
+      Fail("no such directory");
     }
-    if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
+    if (std::optional<std::string> found = FindEntry(directory, own)) {
       return {std::move(*found), true};
     }
-    return {JoinPath(directory, dos.file), false};
+    return {JoinPath(directory, own), false};
   }
   const DosPath dos = ParseDosPath(name);
-  if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+  const std::string file = HostName(dos.file);
+  if (IsDeviceName(file)) Fail("the name of a device");
   std::string directory = dos.absolute ? RootDirectory() : "";
-  for (const std::string& part : dos.directories) {
+  std::size_t first = 0;
+  if (dos.network) {
+    if (std::optional<std::string> share = NetworkShare(dos)) {
+      directory = std::move(*share);
+      first = 2;
+    }
+  }
+  for (std::size_t i = first; i < dos.directories.size(); ++i) {
+    const std::string part = HostName(dos.directories[i]);
     std::optional<std::string> found = FindEntry(directory, part);
-    if (!found) Fail(JoinPath(directory, part) + ": no such directory");
+    if (!found) Fail("no such directory: " + part);
     directory = std::move(*found);
   }
-  if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
+  if (std::optional<std::string> found = FindEntry(directory, file)) {
     return {std::move(*found), true};
   }
-  return {JoinPath(directory, dos.file), false};
+  return {JoinPath(directory, file), false};
 }
 
 std::string FindExisting(std::string_view name, NameRule rule) {
   Location location = Locate(name, rule);
-  if (!location.exists) Fail(location.path + ": no such file");
+  if (!location.exists) Fail("no such file");
   return std::move(location.path);
 }
 

@@ -1,6 +1,6 @@
-// Every call here takes UTF-16. The program's own bytes (the names it forms
-// from the command line) go to UTF-16 through the console's code page, as
-// DOS would have shown them; a path that Windows gives back stays UTF-16.
+// Every call here takes UTF-16. The host's text (UTF-8) goes to UTF-16 at
+// each call, in a form that Windows takes however long the path is; a path
+// that Windows gives back stays UTF-16.
 #include <windows.h>
 
 #include <cstdint>
@@ -8,25 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "dos/dos_name.h"
 #include "failure/failure.h"
+#include "host/busy_win32.h"
 #include "host/files.h"
 #include "host/host_files.h"
+#include "host/paths_win32.h"
+#include "host/replace_win32.h"
+#include "host/stops_win32.h"
+#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
-
-// UTF-8, for failure reasons only; never for a call.
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                       static_cast<int>(text.size()), nullptr,
-                                       0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      bytes.data(), size, nullptr, nullptr);
-  return bytes;
-}
 
 std::string ErrorText(DWORD error) {
   wchar_t* text = nullptr;
@@ -34,8 +26,9 @@ std::string ErrorText(DWORD error) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
           FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = length > 0 ? Utf8(std::wstring_view(text, length))
-                                   : "error " + std::to_string(error);
+  std::string message = length > 0
+                            ? Utf8FromWide(std::wstring_view(text, length))
+                            : "error " + std::to_string(error);
   LocalFree(text);
   while (!message.empty() &&
          (message.back() == '\n' || message.back() == '\r' ||
@@ -45,28 +38,29 @@ std::string ErrorText(DWORD error) {
   return message;
 }
 
-[[noreturn]] void FailWithError(std::string_view action,
-                                const std::string& path, DWORD error) {
-  Fail(std::string(action) + " " + path + ": " + ErrorText(error));
+// A failure in a few words about the file, never its path: the caller
+// names the file as it was given.
+[[noreturn]] void FailBecause(std::string_view action, DWORD error) {
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+    Fail("the disk is full");
+  }
+  Fail("cannot " + std::string(action) + ": " + ErrorText(error));
 }
 
-[[noreturn]] void FailWithError(std::string_view action,
-                                const std::wstring& path, DWORD error) {
-  FailWithError(action, Utf8(path), error);
-}
-
-// The program's bytes as UTF-16, through the console's code page, in which
-// every byte is a character.
-std::wstring Wide(const std::string& bytes) {
-  if (bytes.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_OEMCP, MB_ERR_INVALID_CHARS, bytes.data(),
-                          static_cast<int>(bytes.size()), nullptr, 0);
-  if (size == 0) FailWithError("convert", bytes, GetLastError());
-  std::wstring text(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_OEMCP, MB_ERR_INVALID_CHARS, bytes.data(),
-                      static_cast<int>(bytes.size()), text.data(), size);
-  return text;
+[[noreturn]] void FailToOpen(std::string_view action, DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      Fail("no such file");
+    case ERROR_PATH_NOT_FOUND:
+      Fail("no such directory");
+    case ERROR_ACCESS_DENIED:
+      Fail("permission denied");
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      Fail("another program is using it");
+    default:
+      FailBecause(action, error);
+  }
 }
 
 // A handle that is closed when it goes.
@@ -95,31 +89,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-// Another program (an indexer, a virus scanner, another run) may hold a file
-// for a moment; a call that meets it is tried again for about a second.
-constexpr DWORD kBusyWaitMilliseconds = 1000;
-constexpr DWORD kBusyPauseMilliseconds = 10;
-
-bool IsBusy(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-         error == ERROR_ACCESS_DENIED;
-}
-
-// Calls `call` until it succeeds, or fails for another reason than a busy
-// file, or the wait is over. GetLastError() tells why it failed.
-template <typename Call>
-bool RetryWhileBusy(Call call) {
-  for (DWORD waited = 0;; waited += kBusyPauseMilliseconds) {
-    if (call()) return true;
-    const DWORD error = GetLastError();
-    if (!IsBusy(error) || waited >= kBusyWaitMilliseconds) {
-      SetLastError(error);
-      return false;
-    }
-    Sleep(kBusyPauseMilliseconds);
-  }
-}
 
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -164,55 +133,59 @@ struct Target {
 // Opens the existing file `path` for writing, which asks Windows whether it
 // may be written at all (a file another program holds, access rights), and
 // learns what it is. The file is closed again at once: Windows will not
-// rename over a file that is open.
+// replace a file that is open without sharing.
 Target OpenExistingTarget(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = CallPath(path);
   // The attribute says so even where the host's own rights would let the
   // process write (wine run by root, for one).
   const DWORD old = GetFileAttributesW(wide.c_str());
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
-    FailWithError("write", path, ERROR_ACCESS_DENIED);
+    Fail("the file is read-only");
   }
   const Handle file(OpenExisting(wide, GENERIC_WRITE, kShareAll));
-  if (!file.valid()) FailWithError("write", path, GetLastError());
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    Fail(path + ": not a regular file");
-  }
+  if (!file.valid()) FailToOpen("open it for writing", GetLastError());
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) Fail("not a regular file");
   Target target{FinalPath(file.get(), wide), {}};
   if (!GetFileInformationByHandle(file.get(), &target.info)) {
-    FailWithError("look at", path, GetLastError());
+    FailBecause("look at it", GetLastError());
   }
   return target;
 }
 
-// Keeps Ctrl-C and Ctrl-Break from stopping the run while a new file stands
-// beside its target, so that no run leaves one behind.
-class StopsHeld {
+// Letters for the names of the run's own files, different in every run.
+class Letters {
  public:
-  StopsHeld() { SetConsoleCtrlHandler(nullptr, TRUE); }
-  ~StopsHeld() { SetConsoleCtrlHandler(nullptr, FALSE); }
-  StopsHeld(const StopsHeld&) = delete;
-  StopsHeld& operator=(const StopsHeld&) = delete;
+  Letters() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    seed_ = static_cast<std::uint64_t>(now.QuadPart) ^
+            (std::uint64_t{GetCurrentProcessId()} << 32);
+  }
+
+  std::wstring Next() {
+    seed_ = seed_ * 6364136223846793005u + 1442695040888963407u;
+    std::wstring letters;
+    for (int i = 0; i < 6; ++i) {
+      letters +=
+          L"abcdefghijklmnopqrstuvwxyz0123456789"[(seed_ >> (8 * i + 8)) % 36];
+    }
+    return letters;
+  }
+
+ private:
+  std::uint64_t seed_;
 };
 
+constexpr int kNameAttempts = 100;
+
 // A new file beside `target`, under a name of its own that no other file
-// has. It is removed when the object goes, unless it was renamed over the
-// target.
+// has. It is removed when the object goes, unless it took the target's
+// place.
 class NewFile {
  public:
   NewFile(const std::wstring& target, DWORD attributes) {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    std::uint64_t seed = static_cast<std::uint64_t>(now.QuadPart) ^
-                         (std::uint64_t{GetCurrentProcessId()} << 32);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      seed = seed * 6364136223846793005u + 1442695040888963407u;
-      std::wstring name = target + L".";
-      for (int i = 0; i < 6; ++i) {
-        name +=
-            L"abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (8 * i + 8)) % 36];
-      }
-      name += L".tmp";
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::wstring name = LongForm(BesideName(target, letters_.Next(), L"tmp"));
       const HANDLE handle =
           CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                       CREATE_NEW, attributes, nullptr);
@@ -222,10 +195,10 @@ class NewFile {
         return;
       }
       if (GetLastError() != ERROR_FILE_EXISTS) {
-        FailWithError("create a new file beside", target, GetLastError());
+        FailBecause("create a new file beside it", GetLastError());
       }
     }
-    Fail("create a new file beside " + Utf8(target) + ": every name is taken");
+    Fail("cannot create a new file beside it: every name tried was taken");
   }
   ~NewFile() {
     file_.Close();
@@ -238,37 +211,84 @@ class NewFile {
     DWORD written = 0;
     if (!WriteFile(file_.get(), piece.data(), static_cast<DWORD>(piece.size()),
                    &written, nullptr)) {
-      FailWithError("write", path_, GetLastError());
+      FailBecause("write it", GetLastError());
     }
-    if (written != piece.size()) {
-      Fail("write " + Utf8(path_) + ": fewer bytes stored than asked");
-    }
+    if (written != piece.size()) Fail("the disk is full");
   }
 
   void Sync() {
     if (!FlushFileBuffers(file_.get())) {
-      FailWithError("flush", path_, GetLastError());
+      FailBecause("sync it to disk", GetLastError());
     }
     file_.Close();
   }
 
-  // Renames the file over `target`, written through to the disk.
-  // REQUIRES: Sync().
+  // Renames the file to `target`, where no file was, written through to the
+  // disk; a file that came meanwhile is replaced. REQUIRES: Sync().
   void RenameOver(const std::wstring& target) {
     if (!RetryWhileBusy([&] {
           return MoveFileExW(
                      path_.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         })) {
-      FailWithError("rename over " + Utf8(target) + ":", path_, GetLastError());
+      FailBecause("rename the new file over it", GetLastError());
     }
     path_.clear();
   }
 
+  // Puts the file in the place of the existing file `target`, keeping what
+  // ReplaceFileW keeps. Another run may be replacing it at the same moment,
+  // so that it is missing for a moment: that is waited for, and where it
+  // stays missing, the file takes its name as a new one. REQUIRES: Sync().
+  void ReplaceOver(const std::wstring& target) {
+    const std::wstring backup = FreeNameBeside(target, L"bak");
+    DWORD error = 0;
+    RetryWhileBusy(
+        [&] {
+          error = ReplaceExisting(target, path_, backup);
+          SetLastError(error);
+          return error == 0;
+        },
+        [](DWORD e) {
+          return IsBusy(e) || e == ERROR_FILE_NOT_FOUND ||
+                 e == ERROR_UNABLE_TO_REMOVE_REPLACED;
+        });
+    if (error == ERROR_FILE_NOT_FOUND) return RenameOver(target);
+    if (error != 0) FailBecause("replace it", error);
+    path_.clear();
+  }
+
  private:
+  // A name beside `target` that no file has at the moment.
+  std::wstring FreeNameBeside(const std::wstring& target,
+                              std::wstring_view extension) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::wstring name =
+          LongForm(BesideName(target, letters_.Next(), extension));
+      if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
+          GetLastError() == ERROR_FILE_NOT_FOUND) {
+        return name;
+      }
+    }
+    Fail("cannot replace it: every name tried for the old file was taken");
+  }
+
+  Letters letters_;
   Handle file_;
   std::wstring path_;
 };
+
+// The attributes, without a doubt about the answer: nullopt where nothing
+// is there.
+std::optional<DWORD> AttributesOf(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(CallPath(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    return std::nullopt;
+  }
+  FailBecause("look it up", error);
+}
 
 }  // namespace
 
@@ -286,49 +306,18 @@ std::string JoinPath(const std::string& directory, std::string_view part) {
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part) {
   std::string path = JoinPath(directory, part);
-  if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return path;
-  }
-  const DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-    return std::nullopt;
-  }
-  FailWithError("look up", path, error);
+  if (!AttributesOf(path)) return std::nullopt;
+  return path;
 }
 
 bool PathExists(const std::string& path) {
-  if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) {
-    return true;
-  }
-  const DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-    return false;
-  }
-  FailWithError("look up", path, error);
-}
-
-// Names that DOS and Windows take for devices, whatever their extension.
-bool IsDeviceName(std::string_view own_name) {
-  std::string base;
-  for (const char c : own_name.substr(0, own_name.find('.'))) {
-    base += UpperCaseLetter(c);
-  }
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (const char* device :
-       {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"}) {
-    if (base == device) return true;
-  }
-  return base.size() == 4 &&
-         (base.starts_with("COM") || base.starts_with("LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+  return AttributesOf(path).has_value();
 }
 
 std::intptr_t OpenForReading(const std::string& path) {
-  Handle file(OpenExisting(Wide(path), GENERIC_READ, kShareAll));
-  if (!file.valid()) FailWithError("open", path, GetLastError());
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    Fail(path + ": not a regular file");
-  }
+  Handle file(OpenExisting(CallPath(path), GENERIC_READ, kShareAll));
+  if (!file.valid()) FailToOpen("open it", GetLastError());
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) Fail("not a regular file");
   return reinterpret_cast<std::intptr_t>(file.Release());
 }
 
@@ -337,7 +326,7 @@ InputFile::~InputFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
 std::uint64_t InputFile::Length() const {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &size)) {
-    FailWithError("find the length of", path_, GetLastError());
+    FailBecause("find its length", GetLastError());
   }
   return static_cast<std::uint64_t>(size.QuadPart);
 }
@@ -353,24 +342,26 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
     if (!ReadFile(reinterpret_cast<HANDLE>(handle_), bytes.data(), asked, &got,
                   &where)) {
       const DWORD error = GetLastError();
-      if (error != ERROR_HANDLE_EOF) FailWithError("read", path_, error);
+      if (error != ERROR_HANDLE_EOF) FailBecause("read it", error);
     }
-    if (got == 0) Fail("read " + path_ + ": past the end of the file");
+    if (got == 0) Fail("past the end of the file");
     bytes = bytes.subspan(got);
     offset += got;
   }
 }
 
-// A replacement renames a new file over the old one, which Windows refuses
-// while the old one is open anywhere; so the lock is not an open file but a
-// mutex named for the file's own path, which is learnt before the wait with
-// the file open for a moment only.
+// A replacement puts a new file in the old one's place, which Windows
+// refuses while the old one is open anywhere without sharing; so the lock is
+// not an open file but a mutex named for the file's own path, which is
+// learnt before the wait with the file open for a moment only. It is a
+// mutex of this machine: runs on two machines that edit one file on a
+// network share do not wait for each other.
 FileHold::FileHold(std::string_view name) {
   const std::string path = FindExisting(name, NameRule::kDos);
   std::wstring final_path;
   {
     const Handle file(reinterpret_cast<HANDLE>(OpenForReading(path)));
-    final_path = FinalPath(file.get(), Wide(path));
+    final_path = FinalPath(file.get(), CallPath(path));
   }
   // Mutex names may not hold a backslash and are short: the name carries a
   // hash of the path (FNV-1a), with case folded, as the file system folds it.
@@ -383,14 +374,15 @@ FileHold::FileHold(std::string_view name) {
   std::swprintf(mutex_name, 64, L"Global\\crcsmth-hold-%016llx",
                 static_cast<unsigned long long>(hash));
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutex_name);
-  if (mutex == nullptr) FailWithError("lock", path, GetLastError());
+  if (mutex == nullptr) FailBecause("lock it", GetLastError());
   const DWORD waited = WaitForSingleObject(mutex, kLockWaitMilliseconds);
   // An abandoned mutex is one whose holder ended mid-edit; the file is still
   // whole, since it is only ever replaced whole.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-    const DWORD error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
+    const DWORD error = GetLastError();
     CloseHandle(mutex);
-    FailWithError("lock", path, error);
+    if (waited == WAIT_TIMEOUT) Fail("still locked by another edit");
+    FailBecause("lock it", error);
   }
   handle_ = reinterpret_cast<std::intptr_t>(mutex);
 }
@@ -414,7 +406,7 @@ void ReplaceWholeFile(std::string_view name,
       if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(source->handle_),
                                       &read) ||
           SameFile(read, old.info)) {
-        Fail(location.path + ": the file being read, which is never replaced");
+        Fail("it is the file being read, which is never replaced");
       }
     }
     const DWORD kept =
@@ -424,13 +416,17 @@ void ReplaceWholeFile(std::string_view name,
     if (kept != 0) attributes = kept;
     target = old.path;
   } else {
-    target = Wide(location.path);
+    target = CallPath(location.path);
   }
   const StopsHeld stops_held;
   NewFile file(target, attributes);
   for (const std::span<const std::byte> piece : pieces) file.Write(piece);
   file.Sync();
-  file.RenameOver(target);
+  if (location.exists) {
+    file.ReplaceOver(target);
+  } else {
+    file.RenameOver(target);
+  }
 }
 
 }  // namespace crcsmth

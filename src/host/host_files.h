@@ -1,15 +1,18 @@
 #ifndef CRCSMTH_HOST_HOST_FILES_H_
 #define CRCSMTH_HOST_HOST_FILES_H_
 
-// What each host's files_<host>.cc gives the look-up that files.cc states
-// once for both. Paths here are the program's own bytes; a host that speaks
-// another encoding converts them at its own calls.
+// What each host's files_<host>.cc and names_<host>.cc give the look-up that
+// files.cc states once for both. Paths here are the host's text: UTF-8 on
+// Windows, the bytes as they are elsewhere. A name the program formed is in
+// the program's own bytes (on Windows, of the console's code page) until
+// HostName makes it the host's text.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/dos_name.h"
 #include "host/files.h"
 
 namespace crcsmth {
@@ -30,6 +33,22 @@ std::string FindExisting(std::string_view name, NameRule rule);
 
 // Host calls under Locate.
 
+// `dos_bytes`, a name or part of one that the program formed, as the host's
+// text. Raises a Failure where the bytes are no text of their code page.
+std::string HostName(std::string_view dos_bytes);
+
+// `host_name`, a file's own name in the host's text, as the bytes the game
+// sees. Raises a Failure where a character has none ("the name has a
+// character the game cannot show: ..."). REQUIRES: no separator in it.
+std::string DosName(std::string_view host_name);
+
+// For a name that begins with two separators: the share that its first two
+// directory parts name (the server and the share, as the host's text), where
+// the host has network paths; its look-up begins there, since a server's
+// shares cannot be listed. Elsewhere nullopt, and the name is absolute like
+// any other. Raises a Failure where a server or share is missing.
+std::optional<std::string> NetworkShare(const DosPath& dos);
+
 // The path of the root directory, for a name that begins with a separator.
 std::string RootDirectory();
 
@@ -47,7 +66,8 @@ std::optional<std::string> FindEntry(const std::string& directory,
 // cannot tell.
 bool PathExists(const std::string& path);
 
-// Whether the host takes `own_name` for a device rather than a file.
+// Whether the host takes `own_name`, in the host's text, for a device
+// rather than a file.
 bool IsDeviceName(std::string_view own_name);
 
 // Opens the regular file `path` for reading only, without blocking; raises a

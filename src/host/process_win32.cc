@@ -2,37 +2,34 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include <bitset>
+#include <optional>
+
+#include "dos/code_page.h"
 #include "host/process.h"
+#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
 
-// `word` in the console's code page, without best-fit look-alikes; sets
-// `unrepresentable` where a character has no byte there.
-std::string InConsoleCodePage(const wchar_t* word, bool& unrepresentable) {
-  const int length = static_cast<int>(wcslen(word));
-  if (length == 0) return {};
-  BOOL used_default = FALSE;
-  const int size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, word,
-                                       length, nullptr, 0, "?", &used_default);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, word, length,
-                      bytes.data(), size, "?", &used_default);
-  if (used_default || size == 0) unrepresentable = true;
-  return bytes;
+constexpr unsigned kGb18030 = 54936;
+
+// The lead bytes of the console's code page, where it has any. GB18030's
+// four-byte characters are two pairs that each begin with such a byte.
+std::bitset<256> LeadBytesOf(unsigned page) {
+  std::bitset<256> lead_bytes;
+  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+    const bool lead = page == kGb18030
+                          ? byte >= 0x81 && byte <= 0xFE
+                          : IsDBCSLeadByteEx(page, static_cast<BYTE>(byte));
+    lead_bytes[byte] = lead;
+  }
+  return lead_bytes;
 }
 
-}  // namespace
-
-void PrepareProcess() {
-  // A drive that is not ready, a write-protected disk or an unreadable
-  // medium comes back as an error at once, never as a question.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-}
-
-// The narrow arguments that the C runtime gives have been through the ANSI
-// code page with best-fit mapping already; the UTF-16 command line has not.
-CommandArguments TakeArguments(int, char**) {
+// The words of the UTF-16 command line in code page `page`; where a word
+// cannot be, a '?' stands in and `unrepresentable` is set.
+CommandArguments TakeWords(unsigned page) {
   CommandArguments arguments;
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -41,16 +38,27 @@ CommandArguments TakeArguments(int, char**) {
     return arguments;
   }
   for (int i = 1; i < count; ++i) {
-    arguments.words.push_back(
-        InConsoleCodePage(words[i], arguments.unrepresentable));
+    std::optional<std::string> word = ToCodePage(words[i], page);
+    if (!word) arguments.unrepresentable = true;
+    arguments.words.push_back(word ? std::move(*word) : "?");
   }
   LocalFree(words);
   return arguments;
 }
 
-// For now the same bytes as crcsmth takes; UTF-8 is to come.
-CommandArguments TakeHostArguments(int argc, char** argv) {
-  return TakeArguments(argc, argv);
+}  // namespace
+
+void PrepareProcess() {
+  // A drive that is not ready, a write-protected disk or an unreadable
+  // medium comes back as an error at once, never as a question.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  SetLeadBytes(LeadBytesOf(GetOEMCP()));
 }
+
+// The narrow arguments that the C runtime gives have been through the ANSI
+// code page with best-fit mapping already; the UTF-16 command line has not.
+CommandArguments TakeArguments(int, char**) { return TakeWords(GetOEMCP()); }
+
+CommandArguments TakeHostArguments(int, char**) { return TakeWords(CP_UTF8); }
 
 }  // namespace crcsmth

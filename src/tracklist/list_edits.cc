@@ -14,11 +14,7 @@ namespace {
 constexpr std::string_view kUnlistable("\n\r\0\x1A", 4);
 
 bool EqualsUpperCased(std::string_view entry, std::string_view name) {
-  if (entry.size() != name.size()) return false;
-  for (std::size_t i = 0; i < entry.size(); ++i) {
-    if (UpperCaseLetter(entry[i]) != name[i]) return false;
-  }
-  return true;
+  return entry.size() == name.size() && UpperCased(entry) == name;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ void ExpectListable(std::string_view track_name);
 void AddEntry(TrackList& list, std::string_view track_name);
 
 // Takes the last entry out of `list` that equals `track_name` once a to z in
-// the entry are taken as A to Z; the others keep their order. Raises a
+// the entry are taken as A to Z (as UpperCased takes them, see
+// dos/dos_name.h); the others keep their order. Raises a
 // Failure, and leaves the list as it was, where no entry equals it.
 void RemoveEntry(TrackList& list, std::string_view track_name);
 
