@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/shift_jis.h"
 #include "failure/failure.h"
 #include "support/rows.h"
 
@@ -62,6 +63,13 @@ TEST_P(SplitTailTest, GivesOptionAndTrackName) {
 
 INSTANTIATE_TEST_SUITE_P(Tails, SplitTailTest, ::testing::ValuesIn(kSplitCases),
                          testing::RowName());
+
+// A trail byte from 0x61 to 0x7A is half of a character, not a letter.
+TEST(CommandTailTest, TrailBytesStayAsTyped) {
+  const testing::ShiftJisBytes shift_jis;
+  const std::string typed = std::string("-a t") + testing::kTo + "z";
+  EXPECT_EQ(CommandTail(typed).text(), std::string("-A T") + testing::kTo + "Z");
+}
 
 TEST(CommandTailTest, KeepsBlanksInsideAndAtTheEnd) {
   EXPECT_EQ(CommandTail("   -c  a b  ").text(), "-C  A B  ");

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using testing::ListNames;
 using testing::ReadBytes;
 using testing::RunCrcsmth;
+using testing::RunOptions;
 using testing::RunResult;
 using testing::UsageText;
 using testing::WriteBytes;
@@ -133,6 +134,59 @@ TEST(ArgumentTest, LetterOfTheCodePageIsStoredAsItsByte) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"),
             "SUMMER\r\nCAF\x82\r\n\r\n\r\n");
+}
+
+// On a Japanese system (code page 932) a lead byte and its trail byte are one
+// character. Katakana to (83 67) would become katakana e (83 47) if its trail
+// byte were taken for a "g"; kanji omote (95 5C) would split at a "\\".
+class ShiftJisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetOEMCP() != 932) GTEST_SKIP() << "code page " << GetOEMCP();
+  }
+
+  testing::ScopedTempDir dir_;
+  const fs::path to_ = dir_.path() / Utf8Path(u8"\u30c8");
+  const fs::path e_ = dir_.path() / Utf8Path(u8"\u30a8");
+  const fs::path omote_ = dir_.path() / Utf8Path(u8"\u8868");
+};
+
+// The first pixel of the track image `image`; NUL where it is none.
+char FirstPixel(const fs::path& image) {
+  const std::string bytes = ReadBytes(image);
+  return bytes.size() == 57607 ? bytes[7] : '\0';
+}
+
+TEST_F(ShiftJisTest, ConversionStaysInItsFolder) {
+  for (const fs::path& folder : {to_, e_}) fs::create_directory(folder);
+  WriteBytes(to_ / "summer.cel", std::string(65120, '\x07'));
+  WriteBytes(e_ / "summer.cel", std::string(65120, '\x09'));
+  WriteBytes(e_ / "SUMMER.trk", "e's image");
+  const RunResult run =
+      RunCrcsmth({"-c", "\xe3\x83\x88/summer"}, {.directory = dir_.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(FirstPixel(to_ / "SUMMER.trk"), '\x07');
+  EXPECT_TRUE(ReadBytes(e_ / "SUMMER.trk") == "e's image");
+}
+
+TEST_F(ShiftJisTest, FolderWithABackslashTrailByteIsFound) {
+  fs::create_directory(omote_);
+  WriteBytes(omote_ / "summer.cel", kPicture);
+  const RunResult run =
+      RunCrcsmth({"-c", "\xe8\xa1\xa8\\summer"}, {.directory = dir_.path()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(FirstPixel(omote_ / "SUMMER.trk"), '\x07');
+}
+
+TEST_F(ShiftJisTest, EntryIsStoredAndRemovedAsTyped) {
+  WriteBytes(dir_.path() / "tracks.lst", kList);
+  const RunOptions in_dir{.directory = dir_.path()};
+  EXPECT_EQ(RunCrcsmth({"-a", "\xe3\x83\x88"}, in_dir).status, 0);
+  EXPECT_EQ(ReadBytes(dir_.path() / "tracks.lst"),
+            "SUMMER\r\n\x83\x67\r\n\r\n\r\n");
+  EXPECT_EQ(RunCrcsmth({"-r", "\xe3\x82\xa8"}, in_dir).status, 1);
+  EXPECT_EQ(RunCrcsmth({"-r", "\xe3\x83\x88"}, in_dir).status, 0);
+  EXPECT_EQ(ReadBytes(dir_.path() / "tracks.lst"), kList);
 }
 
 }  // namespace
