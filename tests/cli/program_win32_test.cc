@@ -84,8 +84,8 @@ const ArgumentCase kArgumentCases[] = {
      1},
     {"full_width_slash", {"-c", "tracks\xef\xbc\x8fsummer"}, 1},
     {"full_width_backslash", {"-c", "tracks\xef\xbc\xbcsummer"}, 1},
-    {"cyrillic_entry",
-     {"-a", "\xd0\x94\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb3\xd0\xb0"},
+    {"georgian_entry",
+     {"-a", "\xe1\x83\xa2\xe1\x83\xa0\xe1\x83\x90\xe1\x83\xa1\xe1\x83\x90"},
      1},
     {"emoji_entry", {"-a", "\xf0\x9f\x8f\x81"}, 1},
     {"removal", {"-r", "summer\xef\xbc\xa1"}, 1},
@@ -99,8 +99,30 @@ const ArgumentCase kArgumentCases[] = {
 
 class ArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
 
+// Whether every character of `arguments` has a byte in the console's code
+// page (Japanese ones have full-width letters, Central European ones have
+// Polish letters), so that a row means nothing there.
+bool CodePageHasEvery(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::wstring wide =
+        fs::path(std::u8string(argument.begin(), argument.end())).wstring();
+    BOOL used_default = FALSE;
+    if (!wide.empty() &&
+        (WideCharToMultiByte(GetOEMCP(), WC_NO_BEST_FIT_CHARS, wide.data(),
+                             static_cast<int>(wide.size()), nullptr, 0, "?",
+                             &used_default) == 0 ||
+         used_default)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TEST_P(ArgumentTest, NoLookAlikeIsTaken) {
   const ArgumentCase& c = GetParam();
+  if (CodePageHasEvery(c.arguments)) {
+    GTEST_SKIP() << "code page " << GetOEMCP() << " has every character";
+  }
   testing::ScopedTempDir dir;
   WriteBytes(dir.path() / "tracks.lst", kList);
   WriteBytes(dir.path() / "SUMMER.cel", kPicture);
