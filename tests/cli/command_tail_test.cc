@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Tails, SplitTailTest, ::testing::ValuesIn(kSplitCases),
 TEST(CommandTailTest, TrailBytesStayAsTyped) {
   const testing::ShiftJisBytes shift_jis;
   const std::string typed = std::string("-a t") + testing::kTo + "z";
-  EXPECT_EQ(CommandTail(typed).text(), std::string("-A T") + testing::kTo + "Z");
+  EXPECT_EQ(CommandTail(typed).text(),
+            std::string("-A T") + testing::kTo + "Z");
 }
 
 TEST(CommandTailTest, KeepsBlanksInsideAndAtTheEnd) {

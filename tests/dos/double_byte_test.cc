@@ -25,7 +25,8 @@ TEST(DoubleByteTest, TrailBytesAreNeverUpperCased) {
   EXPECT_EQ(UpperCased(std::string("a") + kTo + "z"),
             std::string("A") + kTo + "Z");
   EXPECT_FALSE(EqualIgnoringCase(kTo, kE));
-  EXPECT_TRUE(EqualIgnoringCase(std::string("x") + kTo, std::string("X") + kTo));
+  EXPECT_TRUE(
+      EqualIgnoringCase(std::string("x") + kTo, std::string("X") + kTo));
 }
 
 TEST(DoubleByteTest, TrailBytesNeverSeparate) {
@@ -63,8 +64,7 @@ TEST(DosNameTest, TwoSeparatorsBeginANetworkPath) {
     const DosPath path = ParseDosPath(name);
     EXPECT_TRUE(path.absolute) << name;
     EXPECT_TRUE(path.network) << name;
-    EXPECT_EQ(path.directories,
-              (std::vector<std::string>{"SERVER", "SHARE"}))
+    EXPECT_EQ(path.directories, (std::vector<std::string>{"SERVER", "SHARE"}))
         << name;
   }
   EXPECT_FALSE(ParseDosPath("\\SERVER\\X.CEL").network);
