@@ -67,7 +67,8 @@ PngToMake Indexed(std::vector<std::uint8_t> indices,
 // An RGB picture of one colour throughout.
 PngToMake Flat(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   std::vector<std::uint8_t> rgb;
-  for (std::size_t i = 0; i < kPixels; ++i) rgb.insert(rgb.end(), {red, green, blue});
+  for (std::size_t i = 0; i < kPixels; ++i)
+    rgb.insert(rgb.end(), {red, green, blue});
   return {.samples = rgb};
 }
 
@@ -284,8 +285,10 @@ struct SizeCase {
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
 const SizeCase kRefusedSizes[] = {
-    {"vga", 640, 480},        {"one_column_more", 321, 200},
-    {"nine_times", 2880, 1800}, {"twice_as_wide_only", 640, 200},
+    {"vga", 640, 480},
+    {"one_column_more", 321, 200},
+    {"nine_times", 2880, 1800},
+    {"twice_as_wide_only", 640, 200},
     {"tiny", 1, 1},
 };
 
@@ -312,10 +315,10 @@ std::string GoodPng() { return EncodePng(Indexed(RandomIndices(8))); }
 // The CRC field of the chunk of `type`, and only that, made wrong.
 std::string WithBadCrc(const std::string& type, std::string png = GoodPng()) {
   const std::size_t at = testing::ChunkAt(png, type);
-  const std::size_t length =
-      (std::size_t(std::uint8_t(png[at])) << 24) |
-      (std::size_t(std::uint8_t(png[at + 1])) << 16) |
-      (std::size_t(std::uint8_t(png[at + 2])) << 8) | std::uint8_t(png[at + 3]);
+  const std::size_t length = (std::size_t(std::uint8_t(png[at])) << 24) |
+                             (std::size_t(std::uint8_t(png[at + 1])) << 16) |
+                             (std::size_t(std::uint8_t(png[at + 2])) << 8) |
+                             std::uint8_t(png[at + 3]);
   png[at + 8 + length] ^= 0x01;
   return png;
 }
@@ -359,8 +362,7 @@ const OddFileCase kOddFiles[] = {
     {"cut_inside_the_image",
      GoodPng().substr(0, testing::ChunkAt(GoodPng(), "IDAT") + 40),
      "damaged PNG file: it is cut short"},
-    {"no_header",
-     "\x89PNG\r\n\x1A\n" + testing::Chunk("IEND", ""),
+    {"no_header", "\x89PNG\r\n\x1A\n" + testing::Chunk("IEND", ""),
      "damaged PNG file: it does not begin with its header"},
     {"not_a_png", "GIF89a", "not a PNG file"},
 };
@@ -468,8 +470,9 @@ TEST(DiffPictureTest, MarksSlightAndNoticeableChanges) {
   // Pixel (x, 20) is at (2x, 40) in the picture, three bytes each.
   const auto at = [&](std::size_t x) {
     const std::size_t i = (40 * 640 + 2 * x) * 3;
-    return std::vector<std::uint8_t>(picture.samples.begin() + std::ptrdiff_t(i),
-                                     picture.samples.begin() + std::ptrdiff_t(i + 3));
+    return std::vector<std::uint8_t>(
+        picture.samples.begin() + std::ptrdiff_t(i),
+        picture.samples.begin() + std::ptrdiff_t(i + 3));
   };
   // Row 20 begins at pixel 6400, the grey one.
   EXPECT_EQ(at(0), (std::vector<std::uint8_t>{255, 255, 0}));  // slight
