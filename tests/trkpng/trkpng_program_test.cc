@@ -413,6 +413,13 @@ std::string Huge() {
   return png;
 }
 
+// A track image with one byte of its header other than it must be.
+std::string WithHeaderByteChanged(std::size_t at) {
+  std::string image = RandomImage(1);
+  image[at] = static_cast<char>(image[at] ^ 0x01);
+  return image;
+}
+
 const BrokenCase kBrokenCases[] = {
     {"wrong_size", "in.png",
      EncodePng({.width = 64,
@@ -430,6 +437,20 @@ const BrokenCase kBrokenCases[] = {
      "not a track image"},
     {"track_image_with_another_header", "SUMMER.trk",
      "\xFE" + RandomImage(1).substr(1), "not a track image"},
+    {"header_byte_0", "SUMMER.trk", WithHeaderByteChanged(0),
+     "not a track image"},
+    {"header_byte_1", "SUMMER.trk", WithHeaderByteChanged(1),
+     "not a track image"},
+    {"header_byte_2", "SUMMER.trk", WithHeaderByteChanged(2),
+     "not a track image"},
+    {"header_byte_3", "SUMMER.trk", WithHeaderByteChanged(3),
+     "not a track image"},
+    {"header_byte_4", "SUMMER.trk", WithHeaderByteChanged(4),
+     "not a track image"},
+    {"header_byte_5", "SUMMER.trk", WithHeaderByteChanged(5),
+     "not a track image"},
+    {"header_byte_6", "SUMMER.trk", WithHeaderByteChanged(6),
+     "not a track image"},
 };
 
 class BrokenFileTest : public TrkpngTest,
@@ -471,6 +492,24 @@ TEST_F(TrkpngTest, OutputThatIsTheInputIsRefused) {
   const RunResult run = Run({"in.png", "-o", "SAME.trk"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(ReadBytes(At("in.png")) == png);
+}
+
+// A picture in the game's colours, as RGB without indices, comes out with
+// dithering as it is: the bundled example gives its own track image.
+TEST_F(TrkpngTest, ExampleInTheGamesColoursDithersToItself) {
+  const fs::path example(CRCSMTH_EXAMPLE_PICTURE);
+  if (!fs::exists(example)) GTEST_SKIP() << "no example picture here";
+  fs::copy_file(example, At("summer.cel"));
+  ASSERT_EQ(
+      testing::RunCrcsmth({"-c", "summer"}, {.directory = dir_.path()}).status,
+      0);
+  ExpectRuns({"SUMMER.trk"});
+  const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.trk.png")));
+  WriteBytes(At("rgb.png"),
+             EncodePng({.samples = testing::Rgb(preview.samples,
+                                                testing::PreviewPalette())}));
+  ExpectRuns({"--dither", "rgb.png", "-o", "DITHERED.trk"});
+  EXPECT_TRUE(ReadBytes(At("DITHERED.trk")) == ReadBytes(At("SUMMER.trk")));
 }
 
 struct UsageCase {
