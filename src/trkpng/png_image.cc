@@ -84,6 +84,10 @@ class BlockReducer {
         keys_(size_ * size_ * kCanvasWidth) {}
 
   void TakeRow(std::span<const std::uint8_t> row) {
+    if (size_ == 1 && (!picture_.indexed || depth_ == 8)) {
+      TakeWholeRow(row);
+      return;
+    }
     std::uint32_t* keys = keys_.data() + filled_ * size_ * kCanvasWidth;
     const std::size_t width = size_ * kCanvasWidth;
     if (!picture_.indexed) {
@@ -106,6 +110,23 @@ class BlockReducer {
   }
 
  private:
+  // A row of a picture of its own size, stored as it is.
+  void TakeWholeRow(std::span<const std::uint8_t> row) {
+    const std::size_t first = row_++ * kCanvasWidth;
+    if (!picture_.indexed) {
+      std::memcpy(&picture_.colours[first], row.data(), kCanvasWidth * 4);
+      return;
+    }
+    std::memcpy(&picture_.indices[first], row.data(), kCanvasWidth);
+    for (std::size_t x = 0; x < kCanvasWidth; ++x) {
+      if (row[x] >= picture_.palette.size()) FailOutsidePalette();
+    }
+  }
+
+  [[noreturn]] static void FailOutsidePalette() {
+    Fail(std::string(kDamaged) + ": a pixel's index is outside its palette");
+  }
+
   void ReduceBlocks() {
     std::uint32_t block[kMaxScale * kMaxScale];
     const std::size_t width = size_ * kCanvasWidth;
