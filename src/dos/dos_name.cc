@@ -39,7 +39,7 @@ DosPath ParseDosPath(std::string_view name) {
     if (end > 0) path.directories.emplace_back(name.substr(0, end));
   }
   if (!FollowsDosRule(name)) {
-    Fail(std::string(name) + ": not a valid DOS file name");
+    Fail("not a valid DOS file name");
   }
   path.file = name;
   return path;

@@ -331,26 +331,39 @@ std::string ResultOf(const std::string& line) {
   return line.substr(line.rfind("= ") + 2);
 }
 
+// The descriptor a line's call was given first ("openat(3, ..." gives "3").
+std::string FirstArgumentOf(const std::string& line) {
+  const std::size_t open = line.find('(') + 1;
+  return line.substr(open, line.find(',', open) - open);
+}
+
 // The new file reaches the disk before it takes the old one's name, and the
-// directory after, so a power loss leaves one whole file or the other.
+// directory after, so a power loss leaves one whole file or the other. The
+// new file is made, renamed and synced through one handle of the directory.
 TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
   WriteBytes(At("tracks.lst"), kList);
   WriteBytes(At("summer.cel"), kPicture);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
-    const TracedRun traced(dir_.path(), {"-e", "trace=openat,fsync,rename"},
-                           arguments);
+    const TracedRun traced(
+        dir_.path(), {"-e", "trace=openat,fsync,rename,renameat,renameat2"},
+        arguments);
     if (!traced.traced()) GTEST_SKIP() << "no strace here";
     ASSERT_EQ(traced.run().status, 0) << arguments[0];
     const int created = traced.Find("O_EXCL");
     ASSERT_GE(created, 0) << arguments[0];
     const std::string file = ResultOf(traced.Line(created));
+    const std::string directory = FirstArgumentOf(traced.Line(created));
     const int synced = traced.Find("fsync(" + file + ")", created);
-    const int renamed = traced.Find("rename(", created);
-    const int directory = traced.Find("O_DIRECTORY", renamed);
-    ASSERT_GE(directory, 0) << arguments[0];
-    const int directory_synced = traced.Find(
-        "fsync(" + ResultOf(traced.Line(directory)) + ")", directory);
+    const int renamed = traced.Find("rename", created);
+    ASSERT_GE(renamed, 0) << arguments[0];
+    EXPECT_EQ(traced.Line(renamed).find("renameat(" + directory + ", "), 0u)
+        << traced.Line(renamed);
+    EXPECT_NE(traced.Line(renamed).find(", " + directory + ", \""),
+              std::string::npos)
+        << traced.Line(renamed);
+    const int directory_synced =
+        traced.Find("fsync(" + directory + ")", renamed);
     EXPECT_GT(synced, created) << arguments[0];
     EXPECT_GT(renamed, synced) << arguments[0];
     EXPECT_GT(directory_synced, renamed) << arguments[0];
@@ -396,16 +409,22 @@ TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
   WriteBytes(At("store/real.lst"), kList);
   fs::create_directory(At("work"));
   fs::create_symlink("../store/real.lst", At("work/tracks.lst"));
-  const TracedRun traced(At("work"), {"-e", "trace=openat,rename"},
+  // -y shows the directory each descriptor stands for.
+  const TracedRun traced(At("work"), {"-y", "-e", "trace=openat,renameat"},
                          {"-a", "x"});
   if (!traced.traced()) GTEST_SKIP() << "no strace here";
   EXPECT_EQ(traced.run().status, 0);
   const int created = traced.Find("O_EXCL");
   ASSERT_GE(created, 0);
-  const std::string store = fs::canonical(At("store")).string() + "/";
-  EXPECT_NE(traced.Line(created).find("\"" + store + "real.lst."),
+  const std::string store = "<" + fs::canonical(At("store")).string() + ">";
+  EXPECT_NE(traced.Line(created).find(store + ", \"real.lst."),
             std::string::npos)
       << traced.Line(created);
+  const int renamed = traced.Find("renameat(", created);
+  ASSERT_GE(renamed, 0);
+  EXPECT_NE(traced.Line(renamed).find(store + ", \"real.lst\")"),
+            std::string::npos)
+      << traced.Line(renamed);
   EXPECT_EQ(ListNames(At("work")), Names{"tracks.lst"});
   EXPECT_EQ(ListNames(At("store")), Names{"real.lst"});
   EXPECT_EQ(ReadBytes(At("store/real.lst")), "SUMMER\r\nX\r\n\r\n\r\n");
