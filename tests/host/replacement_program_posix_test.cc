@@ -20,16 +20,21 @@
 #include "support/files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
+#include "support/traced_run.h"
 
 namespace crcsmth {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ChildEnd;
+using testing::FirstArgumentOf;
+using testing::KernelSetting;
 using testing::ListNames;
 using testing::ReadBytes;
+using testing::ResultOf;
 using testing::RunCrcsmth;
 using testing::RunResult;
+using testing::TracedRun;
 using testing::User;
 using testing::WriteBytes;
 
@@ -43,26 +48,6 @@ struct stat StatOf(const fs::path& path) {
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info;
 }
-
-// Sets a kernel setting under /proc/sys for the life of the object.
-class KernelSetting {
- public:
-  KernelSetting(const char* path, const std::string& value) : path_(path) {
-    std::ifstream in(path_);
-    if (!(in >> saved_)) return;
-    std::ofstream out(path_);
-    set_ = static_cast<bool>(out << value << '\n' << std::flush);
-  }
-  ~KernelSetting() {
-    if (set_) std::ofstream(path_) << saved_ << '\n';
-  }
-  bool set() const { return set_; }
-
- private:
-  std::string path_;
-  std::string saved_;
-  bool set_ = false;
-};
 
 // An unprivileged user plants a link next to a picture of their own in a
 // sticky, world-writable directory; root's conversion there must not write
@@ -273,70 +258,6 @@ TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
   EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
 }
 
-// The system calls of one run, as strace logs them, or "" where there is no
-// strace to ask.
-class TracedRun {
- public:
-  TracedRun(const fs::path& directory, const std::vector<std::string>& trace,
-            const std::vector<std::string>& arguments) {
-    for (const char* strace : {"/usr/bin/strace", "/bin/strace"}) {
-      if (access(strace, X_OK) == 0) program_ = strace;
-    }
-    if (program_.empty()) return;
-    // The leak checker of a sanitized build refuses to run traced.
-    std::vector<std::string> words{"-qq", "-o", log_.path() / "log", "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0"};
-    words.insert(words.end(), trace.begin(), trace.end());
-    words.push_back(CRCSMTH_PROGRAM);
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    run_ = RunCrcsmth(words, {.directory = directory, .program = program_});
-    lines_ = Lines(ReadBytes(log_.path() / "log"));
-  }
-
-  bool traced() const { return !program_.empty(); }
-  const RunResult& run() const { return run_; }
-  const std::string& Line(int index) const {
-    return lines_.at(static_cast<std::size_t>(index));
-  }
-
-  // The index of the first line from `from` on that holds `text`, or -1.
-  int Find(std::string_view text, int from = 0) const {
-    for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i) {
-      if (lines_[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
-        return i;
-      }
-    }
-    return -1;
-  }
-
- private:
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-      end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-  }
-
-  testing::ScopedTempDir log_;
-  std::string program_;
-  RunResult run_;
-  std::vector<std::string> lines_;
-};
-
-// The descriptor a line's call returned ("... = 3").
-std::string ResultOf(const std::string& line) {
-  return line.substr(line.rfind("= ") + 2);
-}
-
-// The descriptor a line's call was given first ("openat(3, ..." gives "3").
-std::string FirstArgumentOf(const std::string& line) {
-  const std::size_t open = line.find('(') + 1;
-  return line.substr(open, line.find(',', open) - open);
-}
-
 // The new file reaches the disk before it takes the old one's name, and the
 // directory after, so a power loss leaves one whole file or the other. The
 // new file is made, renamed and synced through one handle of the directory.
@@ -416,7 +337,8 @@ TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
   EXPECT_EQ(traced.run().status, 0);
   const int created = traced.Find("O_EXCL");
   ASSERT_GE(created, 0);
-  const std::string store = "<" + fs::canonical(At("store")).string() + ">";
+  std::string store = fs::canonical(At("store")).string();
+  store.insert(0, 1, '<').push_back('>');
   EXPECT_NE(traced.Line(created).find(store + ", \"real.lst."),
             std::string::npos)
       << traced.Line(created);
