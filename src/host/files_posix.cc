@@ -239,8 +239,9 @@ void ReplaceWholeFile(std::string_view name,
   // directory's default ACL; a replacement starts private and then takes
   // the old file's permissions.
   NewFile file(target, exists ? 0600 : 0666);
-  if (exists) file.TakeAttributesOf(old.file.get(), old.info);
   for (const std::span<const std::byte> piece : pieces) file.Write(piece);
+  // After the writes, which would clear set-ID bits for a user.
+  if (exists) file.TakeAttributesOf(old.file.get(), old.info);
   file.Sync();
   // Should another run have replaced the target since, this one's file
   // replaces that one's whole: the last to finish wins.

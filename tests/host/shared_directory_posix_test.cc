@@ -53,7 +53,7 @@ class SharedDirectoryTest : public ::testing::Test {
   fs::path Victim() const { return At("secret/SUMMER.trk"); }
 
   void ExpectVictimUntouched() const {
-    EXPECT_EQ(ReadBytes(Victim()), "root's own bytes");
+    EXPECT_TRUE(ReadBytes(Victim()) == "root's own bytes");
     EXPECT_EQ(StatOf(Victim()).st_uid, 0u);
     EXPECT_EQ(ListNames(Victim().parent_path()), Names{"SUMMER.trk"});
   }
