@@ -29,8 +29,10 @@ class StopsHeld {
 };
 
 // The name of a new file beside the file `name`, made of it and `letters`
-// so that it is plainly a temporary one. Where `shortened`, it has no more
-// characters (nor bytes) than `name`, so that it fits wherever that fits.
+// so that it is plainly a temporary one. Where `shortened`, a name longer
+// than what is added to it loses as many characters from its end: the
+// result has no more characters (nor bytes) than `name`, so that it fits
+// wherever that fits.
 std::string TemporaryName(std::string_view name, std::string_view letters,
                           bool shortened);
 

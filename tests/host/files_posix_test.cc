@@ -15,6 +15,7 @@
 #include "failure/failure.h"
 #include "host/file_bytes.h"
 #include "host/files.h"
+#include "host/new_file_posix.h"
 #include "host/process.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -217,6 +218,64 @@ TEST_F(PosixFilesTest, FailureReasonsOfLimitsAndPermissions) {
   }
   EXPECT_EQ(ListNames("mine"), std::set<std::string>{"ROOTS.trk"});
   EXPECT_EQ(ListNames("theirs"), std::set<std::string>{"OPEN.trk"});
+}
+
+// The new file's name fits wherever the target's fits: a name near the
+// host's limit, in bytes or in characters, is replaced and created alike.
+TEST_F(PosixFilesTest, NamesNearTheLimitAreReplaced) {
+  const long longest = pathconf(".", _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  const std::size_t most = static_cast<std::size_t>(longest);
+  std::string two_byte_letters;
+  while (two_byte_letters.size() + 2 + 4 <= most)
+    two_byte_letters += "\xC3\xA9";
+  for (const std::string& name :
+       {std::string(246 - 4, 'p') + ".png", std::string(most - 4, 'q') + ".png",
+        two_byte_letters + ".png"}) {
+    for (const char* bytes : {"new", "newer"}) {
+      ReplaceWholeFile(name, {Piece(bytes)}, nullptr, NameRule::kHost);
+      EXPECT_EQ(ListNames("."), std::set<std::string>{name}) << name.size();
+      EXPECT_EQ(ReadBytes(name), bytes) << name.size();
+    }
+    fs::remove(name);
+  }
+}
+
+// A shortened temporary name has no more bytes nor characters than the
+// name it stands beside, splits no character, and still begins like it.
+TEST(TemporaryNameTest, ShortenedNameIsNoLongerThanTheTarget) {
+  const std::string emoji = "\xF0\x9F\x8F\x81";
+  const std::string cases[] = {
+      std::string(255, 'a'),
+      std::string(120, 'b') + "\xC3\xA9\xC3\xA9\xC3\xA9.png",
+      [&] {
+        std::string flags;
+        for (int i = 0; i < 60; ++i) flags += emoji;
+        return flags + ".png";
+      }(),
+      std::string(40, 'c') + "\xFF\x80\x80" + std::string(40, 'd'),
+  };
+  const auto characters = [](const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text)
+      count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+  };
+  for (const std::string& name : cases) {
+    const std::string plain = TemporaryName(name, "Ab12Cd", false);
+    EXPECT_EQ(plain, name + ".Ab12Cd.tmp");
+    const std::string shortened = TemporaryName(name, "Ab12Cd", true);
+    EXPECT_LE(shortened.size(), name.size()) << name;
+    EXPECT_LE(characters(shortened), characters(name)) << name;
+    EXPECT_TRUE(shortened.ends_with(".Ab12Cd.tmp")) << shortened;
+    const std::string prefix = shortened.substr(
+        0, shortened.size() - std::string(".Ab12Cd.tmp").size());
+    EXPECT_TRUE(name.starts_with(prefix)) << name;
+    if (prefix.size() < name.size()) {
+      EXPECT_NE(static_cast<unsigned char>(name[prefix.size()]) & 0xC0, 0x80u)
+          << "a character split in " << name;
+    }
+  }
 }
 
 TEST_F(PosixFilesTest, NotRegularFilesFailWithoutBlocking) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -146,6 +147,28 @@ TEST_F(ReplacementTest, NoWriteBitIsReadOnlyForRootToo) {
             testing::RunningAsRoot() ? 0 : 1);
 }
 
+// A link that leads to no file is refused, wherever it points: the file it
+// names is never created, nor anything else.
+TEST_F(ReplacementTest, LinkThatLeadsToNoFileIsRefused) {
+  WriteBytes(At("summer.cel"), kPicture);
+  for (const std::string& points_to :
+       {std::string("nowhere.trk"), std::string("missing/nowhere.trk"),
+        At("nowhere.trk").string()}) {
+    for (const char* link : {"SUMMER.trk", "tracks.lst"}) {
+      fs::remove(At(link));
+      fs::create_symlink(points_to, At(link));
+    }
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
+      EXPECT_EQ(RunCrcsmth(arguments, {.directory = dir_.path()}).status, 1)
+          << arguments[0] << " " << points_to;
+    }
+    EXPECT_EQ(ListNames(dir_.path()),
+              (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}))
+        << points_to;
+  }
+}
+
 // Another run that keeps the list locked past the wait makes the edit fail
 // and leaves the list as it was.
 TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
@@ -153,9 +176,13 @@ TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
   const int held = open(At("tracks.lst").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
   const RunResult run = RunCrcsmth({"-a", "x"}, {.directory = dir_.path()});
+  const auto waited = std::chrono::steady_clock::now() - start;
   close(held);
   EXPECT_EQ(run.status, 1);
+  // About ten seconds, as promised; never much less.
+  EXPECT_GE(waited, std::chrono::seconds(9));
   EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
   EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
 }
@@ -193,12 +220,15 @@ TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
   }
 }
 
-// A stop signal that arrives while the new file stands beside the target
-// (here at its sync) leaves the old or the new bytes and no stray file.
+// A signal that ends a run, arriving while the new file stands beside the
+// target (here at its first sync), leaves the old or the new bytes and no
+// stray file: it takes effect only once the new file is renamed or gone.
 TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
   const std::string added = "SUMMER\r\nX\r\n\r\n\r\n";
   const std::string removed = "\r\n\r\n";
-  for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+  for (const char* signal :
+       {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2",
+        "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU", "SIGPWR", "SIGIO"}) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-a", "x"},
           {"-r", "summer"},
