@@ -96,8 +96,9 @@ int CopyPermissions(int from, int to, mode_t mode, bool limit_group) {
   // Without named entries the ACL is the mode, whose group bits must then
   // follow the group:: entry; with them, they are the mask, kept as it was.
   mode_t bits;
-  if (acl_equiv_mode(acl, &bits) == 0)
+  if (acl_equiv_mode(acl, &bits) == 0) {
     mode = static_cast<mode_t>((mode & ~mode_t{0777}) | bits);
+  }
   int error = SetMode(to, mode);
   if (error == 0 && acl_set_fd(to, acl) != 0 && !CannotHold(errno)) {
     error = errno;

@@ -29,7 +29,7 @@ int CopyPermissions(int from, int to, mode_t mode, bool limit_group) {
   return 0;
 }
 
-// The system's own attributes (com.apple.*) are what a copy takes there.
+// copyfile takes what a copy of a file takes there, for any user.
 int CopyExtendedAttributes(int from, int to, bool) {
   if (fcopyfile(from, to, nullptr, COPYFILE_XATTR) == 0) return 0;
   return CannotHold(errno) ? 0 : errno;
