@@ -29,7 +29,7 @@ Location Locate(std::string_view name, NameRule rule) {
     if (!FollowsDosRule(DosName(own))) Fail(kDosRuleReason);
     if (IsDeviceName(own)) Fail("the name of a device");
     if (!directory.empty() && !PathExists(directory)) {
-      Fail("no such directory");
+      Fail("no such directory: " + directory);
     }
     if (std::optional<std::string> found = FindEntry(directory, own)) {
       return {std::move(*found), true};
@@ -63,6 +63,12 @@ std::string FindExisting(std::string_view name, NameRule rule) {
   Location location = Locate(name, rule);
   if (!location.exists) Fail("no such file");
   return std::move(location.path);
+}
+
+std::optional<FileIdentity> IdentityOf(std::string_view name, NameRule rule) {
+  const Location location = Locate(name, rule);
+  if (!location.exists) return std::nullopt;
+  return IdentityOfPath(location.path);
 }
 
 InputFile InputFile::Open(std::string_view name, NameRule rule) {

@@ -130,11 +130,17 @@ struct Target {
   BY_HANDLE_FILE_INFORMATION info;
 };
 
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 // Opens the existing file `path` for writing, which asks Windows whether it
 // may be written at all (a file another program holds, access rights), and
 // learns what it is. The file is closed again at once: Windows will not
-// replace a file that is open without sharing.
-Target OpenExistingTarget(const std::string& path) {
+// replace a file that is open without sharing. Returns nullopt where the
+// file has gone since it was found: another run is putting a new file in
+// its place, and the new file is then created as if there had been none.
+std::optional<Target> OpenExistingTarget(const std::string& path) {
   const std::wstring wide = CallPath(path);
   // The attribute says so even where the host's own rights would let the
   // process write (wine run by root, for one).
@@ -143,7 +149,11 @@ Target OpenExistingTarget(const std::string& path) {
     Fail("the file is read-only");
   }
   const Handle file(OpenExisting(wide, GENERIC_WRITE, kShareAll));
-  if (!file.valid()) FailToOpen("open it for writing", GetLastError());
+  if (!file.valid()) {
+    const DWORD error = GetLastError();
+    if (IsMissing(error)) return std::nullopt;
+    FailToOpen("open it for writing", error);
+  }
   if (GetFileType(file.get()) != FILE_TYPE_DISK) Fail("not a regular file");
   Target target{FinalPath(file.get(), wide), {}};
   if (!GetFileInformationByHandle(file.get(), &target.info)) {
@@ -284,10 +294,31 @@ std::optional<DWORD> AttributesOf(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(CallPath(path).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
   const DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-    return std::nullopt;
-  }
+  if (IsMissing(error)) return std::nullopt;
   FailBecause("look it up", error);
+}
+
+// The path of the existing file `name` itself (through any link), which is
+// open for a moment only. While another run puts a new file in its place,
+// there is no file under the name for an instant; that is waited for.
+std::wstring FinalPathOfExisting(std::string_view name) {
+  for (DWORD waited = 0;; waited += kBusyPauseMilliseconds) {
+    const Location location = Locate(name, NameRule::kDos);
+    if (location.exists) {
+      const std::wstring path = CallPath(location.path);
+      const Handle file(OpenExisting(path, GENERIC_READ, kShareAll));
+      if (file.valid()) {
+        if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+          Fail("not a regular file");
+        }
+        return FinalPath(file.get(), path);
+      }
+      const DWORD error = GetLastError();
+      if (!IsMissing(error)) FailToOpen("open it", error);
+    }
+    if (waited >= kBusyWaitMilliseconds) Fail("no such file");
+    Sleep(kBusyPauseMilliseconds);
+  }
 }
 
 }  // namespace
@@ -312,6 +343,21 @@ std::optional<std::string> FindEntry(const std::string& directory,
 
 bool PathExists(const std::string& path) {
   return AttributesOf(path).has_value();
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  // No access asked: only what the file is, which even a file that another
+  // program holds tells; a directory needs the backup flag to open at all.
+  const Handle file(CreateFileW(CallPath(path).c_str(), 0, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
+    return std::nullopt;
+  }
+  return FileIdentity{
+      info.dwVolumeSerialNumber,
+      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 std::intptr_t OpenForReading(const std::string& path) {
@@ -357,12 +403,7 @@ void InputFile::ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const {
 // mutex of this machine: runs on two machines that edit one file on a
 // network share do not wait for each other.
 FileHold::FileHold(std::string_view name) {
-  const std::string path = FindExisting(name, NameRule::kDos);
-  std::wstring final_path;
-  {
-    const Handle file(reinterpret_cast<HANDLE>(OpenForReading(path)));
-    final_path = FinalPath(file.get(), CallPath(path));
-  }
+  const std::wstring final_path = FinalPathOfExisting(name);
   // Mutex names may not hold a backslash and are short: the name carries a
   // hash of the path (FNV-1a), with case folded, as the file system folds it.
   std::uint64_t hash = 14695981039346656037u;
@@ -399,8 +440,10 @@ void ReplaceWholeFile(std::string_view name,
   const Location location = Locate(name, rule);
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   std::wstring target;
-  if (location.exists) {
-    const Target old = OpenExistingTarget(location.path);
+  const std::optional<Target> existing =
+      location.exists ? OpenExistingTarget(location.path) : std::nullopt;
+  if (existing) {
+    const Target& old = *existing;
     if (source != nullptr) {
       BY_HANDLE_FILE_INFORMATION read;
       if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(source->handle_),
@@ -422,7 +465,7 @@ void ReplaceWholeFile(std::string_view name,
   NewFile file(target, attributes);
   for (const std::span<const std::byte> piece : pieces) file.Write(piece);
   file.Sync();
-  if (location.exists) {
+  if (existing) {
     file.ReplaceOver(target);
   } else {
     file.RenameOver(target);

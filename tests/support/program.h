@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/child.h"
@@ -48,6 +49,14 @@ RunResult RunCrcsmth(const std::vector<std::string>& arguments,
 std::vector<RunResult> RunCrcsmthTogether(
     const std::vector<std::vector<std::string>>& runs,
     const RunOptions& options);
+
+// An output where every write fails: the full device where the host has
+// one, else a pipe whose reader has closed its end.
+Output UnwritableOutput();
+
+// `text`, written with "\n" line ends, as a modern tool's text reaches a
+// file or pipe on this host: with CR LF on Windows, as it is elsewhere.
+std::string HostLines(std::string_view text);
 
 // The usage text, as the golden file holds it.
 std::string UsageText();

@@ -87,6 +87,10 @@ bool MakePipe(int ends[2]) {
 
 }  // namespace
 
+Output UnwritableOutput() { return Output::kFull; }
+
+std::string HostLines(std::string_view text) { return std::string(text); }
+
 bool RunningAsRoot() { return geteuid() == 0; }
 
 void GiveToUnprivilegedUser(const std::filesystem::path& path) {

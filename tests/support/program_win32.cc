@@ -128,6 +128,17 @@ RunResult FinishRun(const StartedRun& run) {
   return result;
 }
 
+Output UnwritableOutput() { return Output::kBrokenPipe; }
+
+std::string HostLines(std::string_view text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
 bool RunningAsRoot() { return false; }
 
 void GiveToUnprivilegedUser(const std::filesystem::path&) {}
