@@ -31,6 +31,9 @@ struct RunOptions {
   ChildLimits limits;
   // The program to run, when not crcsmth.
   std::optional<std::string> program;
+  // Windows only: the program gets a console of its own, as Explorer gives
+  // it one; its standard streams stay as above all the same.
+  bool console_of_its_own = false;
 };
 
 struct RunResult {

@@ -101,8 +101,9 @@ StartedRun StartRun(const std::vector<std::string>& arguments,
   PROCESS_INFORMATION process{};
   const std::wstring directory = options.directory.wstring();
   std::wstring wide_command_line = FromUtf8(command_line);
+  const DWORD flags = options.console_of_its_own ? CREATE_NEW_CONSOLE : 0;
   EXPECT_TRUE(CreateProcessW(nullptr, wide_command_line.data(), nullptr,
-                             nullptr, TRUE, 0, nullptr, directory.c_str(),
+                             nullptr, TRUE, flags, nullptr, directory.c_str(),
                              &startup, &process))
       << "cannot start " << command_line;
   CloseHandle(process.hThread);
