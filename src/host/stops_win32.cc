@@ -18,7 +18,9 @@ std::atomic<bool> closing{false};  // the console window is being closed
 // The exit status of a process that Ctrl-C or Ctrl-Break ended.
 constexpr UINT kStoppedStatus = 0xC000013A;
 
-BOOL WINAPI OnStop(DWORD event) {
+}  // namespace
+
+BOOL WINAPI OnConsoleStop(DWORD event) {
   AcquireSRWLockExclusive(&lock);
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
     if (writes > 0) {
@@ -42,8 +44,10 @@ BOOL WINAPI OnStop(DWORD event) {
   return FALSE;
 }
 
+namespace {
+
 void InstallHandler() {
-  static const bool installed = SetConsoleCtrlHandler(OnStop, TRUE) != 0;
+  static const bool installed = SetConsoleCtrlHandler(OnConsoleStop, TRUE) != 0;
   (void)installed;
 }
 

@@ -24,6 +24,13 @@ class StopsHeld {
 // waits no longer for another program to let go of a file.
 bool ClosingDown();
 
+// The process's handler of the console's stops, which Windows calls on a
+// thread of its own (see SetConsoleCtrlHandler) once a StopsHeld has been
+// made: it returns TRUE for a stop it holds back, and FALSE, to let the
+// default handler end the process, for one that comes while no write is
+// in progress; for a closed window it first waits for the write to end.
+int __stdcall OnConsoleStop(unsigned long event);
+
 }  // namespace crcsmth
 
 #endif  // CRCSMTH_HOST_STOPS_WIN32_H_
