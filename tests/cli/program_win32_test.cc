@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/text_win32.h"
 #include "support/files.h"
 #include "support/program.h"
 #include "support/rows.h"
@@ -101,19 +102,12 @@ class ArgumentTest : public ::testing::TestWithParam<ArgumentCase> {};
 
 // Whether every character of `arguments` has a byte in the console's code
 // page (Japanese ones have full-width letters, Central European ones have
-// Polish letters), so that a row means nothing there.
+// Polish letters, UTF-8 has every one), so that a row means nothing there.
 bool CodePageHasEvery(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     const std::wstring wide =
         fs::path(std::u8string(argument.begin(), argument.end())).wstring();
-    BOOL used_default = FALSE;
-    if (!wide.empty() &&
-        (WideCharToMultiByte(GetOEMCP(), WC_NO_BEST_FIT_CHARS, wide.data(),
-                             static_cast<int>(wide.size()), nullptr, 0, "?",
-                             &used_default) == 0 ||
-         used_default)) {
-      return false;
-    }
+    if (!ToCodePage(wide, GetOEMCP())) return false;
   }
   return true;
 }
@@ -144,18 +138,25 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentTest,
                          ::testing::ValuesIn(kArgumentCases),
                          testing::RowName());
 
-// A letter that the console's code page has becomes its byte there, which
-// is how the game shows it.
-TEST(ArgumentTest, LetterOfTheCodePageIsStoredAsItsByte) {
+// A letter that the console's code page has becomes its bytes there, which
+// is how the game shows it; on the UTF-8 code page every character has
+// bytes.
+TEST(ArgumentTest, LetterOfTheCodePageIsStoredAsItsBytes) {
   const UINT page = GetOEMCP();
-  if (page != 437 && page != 850) GTEST_SKIP() << "code page " << page;
+  const std::string e_acute = page == 437 || page == 850 ? "\x82"
+                              : page == 65001            ? "\xc3\xa9"
+                                                         : "";
+  if (e_acute.empty()) GTEST_SKIP() << "code page " << page;
   testing::ScopedTempDir dir;
   WriteBytes(dir.path() / "tracks.lst", kList);
-  const RunResult run =
-      RunCrcsmth({"-a", "caf\xc3\xa9"}, {.directory = dir.path()});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(RunCrcsmth({"-a", "caf\xc3\xa9"}, {.directory = dir.path()}).status,
+            0);
+  EXPECT_EQ(
+      RunCrcsmth({"-a", "\xf0\x9f\x8f\x81"}, {.directory = dir.path()}).status,
+      page == 65001 ? 0 : 1);
   EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"),
-            "SUMMER\r\nCAF\x82\r\n\r\n\r\n");
+            "SUMMER\r\nCAF" + e_acute + "\r\n" +
+                (page == 65001 ? "\xf0\x9f\x8f\x81\r\n" : "") + "\r\n\r\n");
 }
 
 // On a Japanese system (code page 932) a lead byte and its trail byte are one

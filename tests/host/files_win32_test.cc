@@ -12,6 +12,7 @@
 #include "host/file_bytes.h"
 #include "host/files.h"
 #include "host/replace_win32.h"
+#include "host/text_win32.h"
 #include "support/files.h"
 #include "support/rows.h"
 #include "support/temp_dir.h"
@@ -99,6 +100,9 @@ TEST_F(WindowsFilesTest, ColonInANameIsRefused) {
 // A track image's own name is in the bytes the game sees; the folders
 // around it may be in any script.
 TEST_F(WindowsFilesTest, TrackNameNeedsBytesTheGameShows) {
+  if (ToCodePage(L"\U0001F3C1", GetOEMCP())) {
+    GTEST_SKIP() << "code page " << GetOEMCP() << " has every character";
+  }
   const std::string folder =
       "\xf0\x9f\x8f\x81 \xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd";
   std::filesystem::create_directory(std::filesystem::u8path(folder));
