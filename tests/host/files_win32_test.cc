@@ -187,14 +187,33 @@ TEST_F(WindowsFilesTest, PathsPastTheLimitWork) {
                      NameRule::kHost);
     ReplaceWholeFile(folder + "SUMMER.trk", {Piece(bytes)}, nullptr,
                      NameRule::kDosFile);
+    ReplaceWholeFile(folder + "WINTER.TRK", {Piece(bytes)});
   }
+  EXPECT_EQ(ReadWhole(InputFile::Open(folder + "winter.trk")), "second");
   EXPECT_EQ(ReadWhole(InputFile::Open(folder + "x.png", NameRule::kHost)),
             "second");
   EXPECT_EQ(
       ReadWhole(InputFile::Open(folder + "summer.trk", NameRule::kDosFile)),
       "second");
   EXPECT_EQ(NamesInLong(std::filesystem::absolute(folder).wstring()),
-            (std::set<std::wstring>{L"SUMMER.trk", L"x.png"}));
+            (std::set<std::wstring>{L"SUMMER.trk", L"WINTER.TRK", L"x.png"}));
+}
+
+// "\\\\server\\share\\summer" is a network path, never
+// "\\server\\share\\summer" on the current drive.
+TEST_F(WindowsFilesTest, NetworkPathIsNotTakenForOneOnThisDrive) {
+  const std::string server = "crcsmth-" + std::to_string(GetCurrentProcessId());
+  const std::filesystem::path look_alike =
+      std::filesystem::path("\\") / server / "share";
+  std::error_code error;
+  std::filesystem::create_directories(look_alike, error);
+  if (error) GTEST_SKIP() << "cannot make " << look_alike << " on this drive";
+  for (const std::string& name : {"\\\\" + server + "\\share\\SUMMER.TRK",
+                                  "//" + server + "/share/SUMMER.TRK"}) {
+    EXPECT_THROW(ReplaceWholeFile(name, {Piece("x")}), Failure) << name;
+  }
+  EXPECT_TRUE(ListNames(look_alike).empty());
+  std::filesystem::remove_all(std::filesystem::path("\\") / server);
 }
 
 TEST_F(WindowsFilesTest, HeldFileCanBeReplacedByItsHolder) {
