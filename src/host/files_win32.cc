@@ -11,84 +11,14 @@
 #include "failure/failure.h"
 #include "host/busy_win32.h"
 #include "host/files.h"
+#include "host/handle_win32.h"
 #include "host/host_files.h"
+#include "host/new_file_win32.h"
 #include "host/paths_win32.h"
-#include "host/replace_win32.h"
 #include "host/stops_win32.h"
-#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
-
-std::string ErrorText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = length > 0
-                            ? Utf8FromWide(std::wstring_view(text, length))
-                            : "error " + std::to_string(error);
-  LocalFree(text);
-  while (!message.empty() &&
-         (message.back() == '\n' || message.back() == '\r' ||
-          message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
-
-// A failure in a few words about the file, never its path: the caller
-// names the file as it was given.
-[[noreturn]] void FailBecause(std::string_view action, DWORD error) {
-  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
-    Fail("the disk is full");
-  }
-  Fail("cannot " + std::string(action) + ": " + ErrorText(error));
-}
-
-[[noreturn]] void FailToOpen(std::string_view action, DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-      Fail("no such file");
-    case ERROR_PATH_NOT_FOUND:
-      Fail("no such directory");
-    case ERROR_ACCESS_DENIED:
-      Fail("permission denied");
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      Fail("another program is using it");
-    default:
-      FailBecause(action, error);
-  }
-}
-
-// A handle that is closed when it goes.
-class Handle {
- public:
-  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Release() {
-    const HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    return handle;
-  }
-  void Reset(HANDLE handle) {
-    Close();
-    handle_ = handle;
-  }
-  void Close() {
-    if (valid()) CloseHandle(Release());
-  }
-
- private:
-  HANDLE handle_;
-};
 
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -161,132 +91,6 @@ std::optional<Target> OpenExistingTarget(const std::string& path) {
   }
   return target;
 }
-
-// Letters for the names of the run's own files, different in every run.
-class Letters {
- public:
-  Letters() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    seed_ = static_cast<std::uint64_t>(now.QuadPart) ^
-            (std::uint64_t{GetCurrentProcessId()} << 32);
-  }
-
-  std::wstring Next() {
-    seed_ = seed_ * 6364136223846793005u + 1442695040888963407u;
-    std::wstring letters;
-    for (int i = 0; i < 6; ++i) {
-      letters +=
-          L"abcdefghijklmnopqrstuvwxyz0123456789"[(seed_ >> (8 * i + 8)) % 36];
-    }
-    return letters;
-  }
-
- private:
-  std::uint64_t seed_;
-};
-
-constexpr int kNameAttempts = 100;
-
-// A new file beside `target`, under a name of its own that no other file
-// has. It is removed when the object goes, unless it took the target's
-// place.
-class NewFile {
- public:
-  NewFile(const std::wstring& target, DWORD attributes) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::wstring name = LongForm(BesideName(target, letters_.Next(), L"tmp"));
-      const HANDLE handle =
-          CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
-                      CREATE_NEW, attributes, nullptr);
-      if (handle != INVALID_HANDLE_VALUE) {
-        file_.Reset(handle);
-        path_ = std::move(name);
-        return;
-      }
-      if (GetLastError() != ERROR_FILE_EXISTS) {
-        FailBecause("create a new file beside it", GetLastError());
-      }
-    }
-    Fail("cannot create a new file beside it: every name tried was taken");
-  }
-  ~NewFile() {
-    file_.Close();
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-  }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
-  void Write(std::span<const std::byte> piece) {
-    DWORD written = 0;
-    if (!WriteFile(file_.get(), piece.data(), static_cast<DWORD>(piece.size()),
-                   &written, nullptr)) {
-      FailBecause("write it", GetLastError());
-    }
-    if (written != piece.size()) Fail("the disk is full");
-  }
-
-  void Sync() {
-    if (!FlushFileBuffers(file_.get())) {
-      FailBecause("sync it to disk", GetLastError());
-    }
-    file_.Close();
-  }
-
-  // Renames the file to `target`, where no file was, written through to the
-  // disk; a file that came meanwhile is replaced. REQUIRES: Sync().
-  void RenameOver(const std::wstring& target) {
-    if (!RetryWhileBusy([&] {
-          return MoveFileExW(
-                     path_.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        })) {
-      FailBecause("rename the new file over it", GetLastError());
-    }
-    path_.clear();
-  }
-
-  // Puts the file in the place of the existing file `target`, keeping what
-  // ReplaceFileW keeps. Another run may be replacing it at the same moment,
-  // so that it is missing for a moment: that is waited for, and where it
-  // stays missing, the file takes its name as a new one. REQUIRES: Sync().
-  void ReplaceOver(const std::wstring& target) {
-    const std::wstring backup = FreeNameBeside(target, L"bak");
-    DWORD error = 0;
-    RetryWhileBusy(
-        [&] {
-          error = ReplaceExisting(target, path_, backup);
-          SetLastError(error);
-          return error == 0;
-        },
-        [](DWORD e) {
-          return IsBusy(e) || e == ERROR_FILE_NOT_FOUND ||
-                 e == ERROR_UNABLE_TO_REMOVE_REPLACED;
-        });
-    if (error == ERROR_FILE_NOT_FOUND) return RenameOver(target);
-    if (error != 0) FailBecause("replace it", error);
-    path_.clear();
-  }
-
- private:
-  // A name beside `target` that no file has at the moment.
-  std::wstring FreeNameBeside(const std::wstring& target,
-                              std::wstring_view extension) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      std::wstring name =
-          LongForm(BesideName(target, letters_.Next(), extension));
-      if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES &&
-          GetLastError() == ERROR_FILE_NOT_FOUND) {
-        return name;
-      }
-    }
-    Fail("cannot replace it: every name tried for the old file was taken");
-  }
-
-  Letters letters_;
-  Handle file_;
-  std::wstring path_;
-};
 
 // The attributes, without a doubt about the answer: nullopt where nothing
 // is there.
