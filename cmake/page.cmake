@@ -1,0 +1,65 @@
+# The page, track-workshop.html, where emscripten is installed: the core
+# compiled to WebAssembly in a build of its own (emcmake cmake on this same
+# source, in the folder page/ of this build), which the native and the
+# Windows build both run. Installed beside the manual pages' data on Linux,
+# at the top of the folder on Windows.
+if(CRCSMTH_FUZZ)
+  set(crcsmth_page_default OFF)
+else()
+  set(crcsmth_page_default ON)
+endif()
+option(CRCSMTH_PAGE "Build the page track-workshop.html (needs emscripten)"
+       ${crcsmth_page_default})
+if(NOT CRCSMTH_PAGE)
+  return()
+endif()
+find_program(CRCSMTH_EMCMAKE emcmake)
+if(NOT CRCSMTH_EMCMAKE)
+  message(WARNING "emscripten was not found (emcmake), so the page "
+                  "track-workshop.html is not built. On Debian: apt-get "
+                  "install emscripten node-acorn")
+  return()
+endif()
+
+# Debian's emscripten runs its optimizer with the machine's node, which
+# finds Debian's acorn only along NODE_PATH.
+set(page_environment ${CMAKE_COMMAND} -E env)
+if(EXISTS /usr/share/nodejs/acorn)
+  if(DEFINED ENV{NODE_PATH})
+    list(APPEND page_environment "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
+  else()
+    list(APPEND page_environment NODE_PATH=/usr/share/nodejs)
+  endif()
+endif()
+# Source trees this build already has, or was given, are not fetched again.
+set(page_options -DCMAKE_BUILD_TYPE=Release)
+foreach(variable CRCSMTH_SPNG_SOURCE_DIR CRCSMTH_ZLIB_SOURCE_DIR)
+  if(${variable})
+    list(APPEND page_options -D${variable}=${${variable}})
+  endif()
+endforeach()
+cmake_host_system_information(RESULT page_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+
+set(page_build ${PROJECT_BINARY_DIR}/page)
+set(CRCSMTH_PAGE_FILE ${page_build}/track-workshop.html)
+include(ExternalProject)
+ExternalProject_Add(track_workshop
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${page_build}
+  CONFIGURE_COMMAND ${page_environment} ${CRCSMTH_EMCMAKE} ${CMAKE_COMMAND}
+                    -G ${CMAKE_GENERATOR} ${page_options}
+                    -S <SOURCE_DIR> -B <BINARY_DIR>
+  BUILD_COMMAND ${page_environment} ${CMAKE_COMMAND} --build <BINARY_DIR>
+                --parallel ${page_jobs}
+  # Its own build knows what changed; let it look every time.
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${CRCSMTH_PAGE_FILE})
+message(STATUS "The page track-workshop.html is built in ${page_build}")
+
+if(WIN32)
+  install(FILES ${CRCSMTH_PAGE_FILE} DESTINATION .)
+else()
+  install(FILES ${CRCSMTH_PAGE_FILE}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/crcsmth)
+endif()

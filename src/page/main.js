@@ -1,0 +1,1 @@
+createWorkshopCore().then(core => { document.getElementById("x").textContent = core.fileKind("a.PNG"); });
