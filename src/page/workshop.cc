@@ -142,19 +142,31 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
   });
 }
 
-// The screen as the game shows it: 320 x 200 RGBA pixels, row after row,
-// in a preview's colours.
-val ScreenColours() {
-  const std::span<const std::uint8_t> indices =
-      track.canvas.ReadCanvasBytes(0, kCanvasBytes);
-  std::vector<std::uint8_t> colours;
-  colours.reserve(kCanvasBytes * 4);
-  for (const std::uint8_t index : indices) {
-    const Rgba colour = PreviewColour(index);
-    colours.insert(colours.end(),
-                   {colour.red, colour.green, colour.blue, colour.alpha});
-  }
-  return ArrayOf(std::span<const std::uint8_t>(colours));
+// The screen as the game shows it, in a preview's colours: RGBA pixels,
+// row after row, each pixel `scale` x `scale`.
+val ScreenColours(int scale) {
+  return Attempt([&] {
+    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    const auto size = static_cast<std::size_t>(scale);
+    std::vector<std::uint8_t> colours;
+    colours.reserve(kCanvasBytes * 4 * size * size);
+    std::vector<std::uint8_t> line;
+    for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+      line.clear();
+      for (const std::uint8_t index :
+           track.canvas.ReadCanvasBytes(y * kCanvasWidth, kCanvasWidth)) {
+        const Rgba colour = PreviewColour(index);
+        for (std::size_t i = 0; i < size; ++i) {
+          line.insert(line.end(),
+                      {colour.red, colour.green, colour.blue, colour.alpha});
+        }
+      }
+      for (std::size_t i = 0; i < size; ++i) {
+        colours.insert(colours.end(), line.begin(), line.end());
+      }
+    }
+    return ArrayOf(std::span<const std::uint8_t>(colours));
+  });
 }
 
 val TrackImage() { return ArrayOf(TrackImageBytes(track.canvas)); }
@@ -222,12 +234,10 @@ val ReadTrackListBytes(const val& file) {
 }
 
 // What `crcsmth OPTION NAME` does to the list `file` ("-A" adds, "-R"
-// removes): {bytes, entries} of the new list, or {error, about}, where
-// about is "name" or "list", whichever the refusal is about.
+// removes): {bytes, entries} of the new list, by the program's own steps.
 val EditTrackList(const val& file, const std::string& option,
                   const std::string& name) {
-  std::string about = "name";
-  val result = Attempt([&] {
+  return Attempt([&] {
     const std::string typed_name = EncodeCodePage437(name);
     // The command line would end there, and name another track.
     if (typed_name.find_first_of(std::string_view("\r\0", 2)) !=
@@ -241,29 +251,23 @@ val EditTrackList(const val& file, const std::string& option,
            std::to_string(kMaxTailLength) + " characters");
     }
     const Command command = SplitTail(CommandTail(*typed));
-    if (command.option != "-A" && command.option != "-R") {
-      Fail("no such edit");
-    }
+    const bool add = command.option == "-A";
+    if (!add && command.option != "-R") Fail("no such edit");
     // An add refuses its name before the list is even read.
-    if (command.option == "-A") ExpectListable(command.track_name);
-    about = "list";
+    if (add) ExpectListable(command.track_name);
     const std::vector<std::byte> bytes = BytesOf(file);
     TrackList list = ParseTrackList(std::string_view(
         reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (command.option == "-A") {
+    if (add) {
       AddEntry(list, command.track_name);
     } else {
-      about = "name";
       RemoveEntry(list, command.track_name);
     }
-    about = "list";
     val edited = val::object();
     edited.set("bytes", ArrayOf(TrackListBytes(list)));
     edited.set("entries", EntriesOf(list));
     return edited;
   });
-  if (result.hasOwnProperty("error")) result.set("about", about);
-  return result;
 }
 
 // Which of `names` (a folder's) is the file `wanted`, where names are the
