@@ -55,6 +55,12 @@ std::string FindExisting(std::string_view name, NameRule rule) {
   return std::move(location.path);
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view name, NameRule rule) {
+  const Location location = Locate(name, rule);
+  if (!location.exists) return std::nullopt;
+  return IdentityOfPath(location.path);
+}
+
 InputFile InputFile::Open(std::string_view name, NameRule rule) {
   std::string path = FindExisting(name, rule);
   const std::intptr_t handle = OpenForReading(path);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,18 @@ class InputFile {
   std::intptr_t handle_;  // the host's own handle of the open file
   std::string path_;      // the host's path, for failure reasons
 };
+
+// What tells one existing file from another on the host, whatever name
+// reaches it (a link, another case).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the existing file that `name` reaches, looked up by
+// `rule`; nullopt where there is none. Raises a Failure as the look-up does.
+std::optional<FileIdentity> IdentityOf(std::string_view name, NameRule rule);
 
 // An exclusive lock on the existing file `name`, held until the object
 // goes, for an editor that reads the file and replaces it whole

@@ -280,6 +280,13 @@ bool PathExists(const std::string& path) {
   return false;
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool IsDeviceName(std::string_view) { return false; }
 
 std::intptr_t OpenForReading(const std::string& path) {

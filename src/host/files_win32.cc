@@ -307,6 +307,21 @@ bool PathExists(const std::string& path) {
   FailWithError("look up", path, error);
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  // No access asked: only what the file is, which even a file that another
+  // program holds tells; a directory needs the backup flag to open at all.
+  const Handle file(CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
+    return std::nullopt;
+  }
+  return FileIdentity{
+      info.dwVolumeSerialNumber,
+      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 // Names that DOS and Windows take for devices, whatever their extension.
 bool IsDeviceName(std::string_view own_name) {
   std::string base;

@@ -47,6 +47,10 @@ std::optional<std::string> FindEntry(const std::string& directory,
 // cannot tell.
 bool PathExists(const std::string& path);
 
+// The identity of the existing file at `path`, following links; nullopt
+// where none is there.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
+
 // Whether the host takes `own_name` for a device rather than a file.
 bool IsDeviceName(std::string_view own_name);
 

@@ -2,6 +2,7 @@
 #define CRCSMTH_TRKPNG_DIFF_PICTURE_H_
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "trkpng/import.h"
@@ -13,6 +14,11 @@ namespace crcsmth {
 // changed, each slight change in one bright colour and each noticeable one
 // in another. Rows 0 to 19 are black. REQUIRES: 1 <= scale <= 8.
 std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale);
+
+// Whether the PNG `png` is such a picture of changes, at any scale: every
+// pixel one of its colours. False for anything else, a PNG that cannot be
+// read among them.
+bool IsDiffPicture(std::span<const std::byte> png);
 
 }  // namespace crcsmth
 

@@ -138,15 +138,15 @@ std::vector<std::string> ImportNotes(const ImportResult& result) {
         "what is drawn there");
   }
   if (result.mixed_blocks > 0) {
-    const std::string block =
+    const bool one = result.mixed_blocks == 1;
+    const std::string size =
         std::to_string(result.scale) + " x " + std::to_string(result.scale);
     notes.push_back(
         "read as a preview at " + std::to_string(result.scale) +
         " times the size: " + Count(result.mixed_blocks, "block", "blocks") +
-        " of " + block + " pixels " +
-        (result.mixed_blocks == 1 ? "was" : "were") +
-        " not of one colour and took the colour most of its "
-        "pixels have");
+        " of " + size + " pixels " + (one ? "was" : "were") +
+        " not of one colour and took the colour most of " +
+        (one ? "its" : "their") + " pixels have");
   }
   if (result.indices_shown_otherwise > 0) {
     notes.push_back(

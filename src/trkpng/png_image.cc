@@ -22,7 +22,10 @@ struct ContextDeleter {
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 void Check(int error, const char* what) {
-  if (error != 0) Fail(std::string(what) + ": " + spng_strerror(error));
+  if (error == 0) return;
+  // zlib cannot start without memory of its own either.
+  if (error == SPNG_EMEM || error == SPNG_EZLIB_INIT) throw std::bad_alloc();
+  Fail(std::string(what) + ": " + spng_strerror(error));
 }
 
 constexpr char kDamaged[] = "damaged PNG file";

@@ -1,8 +1,9 @@
 #include "trkpng/trkpng.h"
 
-#include <array>
-#include <new>
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,209 +17,339 @@
 #include "picture/draw_picture.h"
 #include "picture/track_image.h"
 #include "picture/track_image_file.h"
+#include "trkpng/arguments.h"
+#include "trkpng/diff_picture.h"
 #include "trkpng/import.h"
+#include "trkpng/palette_files.h"
 #include "trkpng/png_image.h"
 
 namespace crcsmth {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: trkpng [--scale N] IN.trk|IN.cel [OUT.png]\n"
-    "       trkpng [--keep-indices] IN.png [OUT.trk]\n"
-    "Shows a SnailRun track as the game shows it, or makes one from a PNG.\n"
+    "Usage: trkpng [OPTION]... FILE...\n"
+    "Shows SnailRun tracks as the game shows them, and makes them from PNG.\n"
     "\n"
-    "  IN.trk, IN.cel   write a 320 x 200 preview in the game's default\n"
-    "                   palette (a .cel as crcsmth -C would convert it)\n"
-    "  IN.png           write the track image that the game loads, from\n"
-    "                   rows 20 to 199 of a 320 x 200 PNG\n"
-    "  OUT              the file to write; by default IN with the other\n"
-    "                   extension\n"
-    "  --scale N        a preview N times as large, each pixel N x N (1 to 8)\n"
-    "  --keep-indices   take an indexed PNG's indices as they are, whatever\n"
-    "                   its palette\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n";
+    "  NAME.trk, NAME.cel  write a preview, NAME.trk.png or NAME.cel.png: the\n"
+    "                      screen as the game shows it (a .cel as crcsmth -C\n"
+    "                      would convert it)\n"
+    "  NAME.png            write the track image NAME.trk that the game\n"
+    "                      loads, from rows 20 to 199 of a 320 x 200 PNG (or\n"
+    "                      of a preview 2 to 8 times that size)\n"
+    "\n"
+    "  -o, --output FILE   the output of the one input (- for standard "
+    "output)\n"
+    "      --scale N       a preview N times as large, each pixel N x N (1 to "
+    "8)\n"
+    "      --dither        spread colour errors over neighbouring pixels, for\n"
+    "                      gradients and photos\n"
+    "      --keep-indices  take an indexed PNG's indices as they are, "
+    "whatever\n"
+    "                      its palette\n"
+    "      --diff FILE.png also write a picture of what the import changed\n"
+    "      --force         let a preview replace a PNG that holds a drawing\n"
+    "      --palette FILE  write the game's palette to draw in: .gpl (GIMP,\n"
+    "                      Krita, Aseprite), .pal (JASC), .act (Photoshop) or\n"
+    "                      .png (a swatch)\n"
+    "  -q, --quiet         no notes, only errors\n"
+    "  -h, --help          show this text\n"
+    "  -V, --version       show the version\n"
+    "\n"
+    "From a drawing to the game, step by step: the guide at the top of\n"
+    "README.md; every detail: man trkpng (trkpng.html on Windows).\n";
 
 constexpr std::string_view kVersion = "trkpng " CRCSMTH_VERSION "\n";
 
-enum class Kind { kTrack, kPicture, kPng, kOther };
+// For a double-click on the program, which names no file.
+constexpr std::string_view kDropHelp =
+    "trkpng shows SnailRun tracks as the game shows them, and makes them from\n"
+    "PNG pictures. Drop files on trkpng.exe in Explorer:\n"
+    "\n"
+    "  a .png picture (320 x 200)  becomes a track image, NAME.trk, beside it\n"
+    "  a .trk track image          becomes a preview, NAME.trk.png\n"
+    "  a .cel picture              becomes a preview, NAME.cel.png\n"
+    "\n"
+    "The guide from a drawing to the game is in README.txt, beside this\n"
+    "program.\n";
 
-Kind KindOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  const std::size_t slash = name.find_last_of("/\\");
-  if (dot == name.npos || (slash != name.npos && dot < slash)) {
-    return Kind::kOther;
+constexpr std::string_view kPressAnyKey =
+    "\nPress any key to close this window.\n";
+
+constexpr char kTrackNameHint[] =
+    "; give the track image a name of its own with -o NAME.trk";
+
+// What an existing output may hold for a run to replace it without --force.
+enum class Replaceable {
+  kAlways,       // a track image: it holds only what a track holds
+  kTrackPng,     // a PNG holding only what a track image holds
+  kDiffPng,      // a PNG of changes, or one holding only a track
+  kSameContent,  // the very bytes about to be written
+};
+
+bool MayReplace(Replaceable rule, std::span<const std::byte> old,
+                std::span<const std::byte> with) {
+  switch (rule) {
+    case Replaceable::kAlways:
+      return true;
+    case Replaceable::kTrackPng:
+      return HoldsOnlyATrack(old);
+    case Replaceable::kDiffPng:
+      return IsDiffPicture(old) || HoldsOnlyATrack(old);
+    case Replaceable::kSameContent:
+      return std::equal(old.begin(), old.end(), with.begin(), with.end());
   }
-  const std::string_view extension = name.substr(dot);
-  if (EqualIgnoringCase(extension, ".trk")) return Kind::kTrack;
-  if (EqualIgnoringCase(extension, ".cel")) return Kind::kPicture;
-  if (EqualIgnoringCase(extension, ".png")) return Kind::kPng;
-  return Kind::kOther;
+  return false;
 }
 
-std::string WithExtension(std::string_view name, std::string_view extension) {
-  return std::string(name.substr(0, name.rfind('.'))) + std::string(extension);
+// The whole of a file that is to be read at all.
+std::vector<std::byte> ReadWhole(const InputFile& file) {
+  const std::uint64_t length = file.Length();
+  if (length > kMaxPngFileSize) {
+    Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
+  }
+  std::vector<std::byte> bytes(static_cast<std::size_t>(length));
+  file.ReadAt(0, bytes);
+  return bytes;
 }
 
-struct Request {
-  std::string in;
-  std::string out;
-  int scale = 1;
-  bool keep_indices = false;
-};
+// One run over every file of the command line.
+class Session {
+ public:
+  Session(const Request& request, bool own_console)
+      : request_(request), own_console_(own_console) {}
 
-// A command line that asks for nothing this program does.
-struct UsageError {
-  std::string reason;
-};
+  // Writes every palette, then converts every input in order; a file that
+  // fails is reported and the others go on. Returns the exit status.
+  int Run() {
+    for (const std::string& palette : request_.palettes) {
+      Attempt(palette, [&] { WritePalette(palette); });
+    }
+    for (const Input& input : request_.inputs) {
+      if (const auto identity = IdentityOrNone(input.name, RuleOf(input))) {
+        inputs_.push_back(*identity);
+      }
+    }
+    for (const Input& input : request_.inputs) {
+      Attempt(input.name, [&] { Convert(input); });
+    }
+    return failed_ ? 1 : 0;
+  }
 
-Request ParseArguments(const std::vector<std::string>& words) {
-  Request request;
-  std::vector<std::string> files;
-  std::optional<std::string> scale;
-  bool options_end = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (options_end || word.empty() || word[0] != '-' || word == "-") {
-      files.push_back(word);
-    } else if (word == "--") {
-      options_end = true;
-    } else if (word == "--keep-indices") {
-      request.keep_indices = true;
-    } else if (word == "--scale") {
-      if (i + 1 == words.size()) throw UsageError{"--scale needs a number"};
-      scale = words[++i];
-    } else if (word.starts_with("--scale=")) {
-      scale = word.substr(8);
+ private:
+  static NameRule RuleOf(const Input& input) {
+    return input.kind == Kind::kPng ? NameRule::kHost : NameRule::kDosFile;
+  }
+
+  static std::optional<FileIdentity> IdentityOrNone(std::string_view name,
+                                                    NameRule rule) {
+    try {
+      return IdentityOf(name, rule);
+    } catch (const Failure&) {
+      return std::nullopt;
+    }
+  }
+
+  template <typename Body>
+  void Attempt(const std::string& name, Body body) {
+    file_ = name;
+    try {
+      body();
+    } catch (const Failure& failure) {
+      Say(file_ + ": " + failure.what());
+      failed_ = true;
+    }
+  }
+
+  void Say(const std::string& line) {
+    std::string text = "trkpng: " + line;
+    for (char& c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    WriteText(TextStream::kError, text + "\n");
+  }
+
+  void Convert(const Input& input) {
+    const std::string output = request_.output.value_or(DefaultOutput(input));
+    if (input.kind == Kind::kPng) {
+      Import(input, output);
     } else {
-      throw UsageError{"unknown option " + word};
+      Preview(input, output);
     }
   }
-  if (files.empty() || files.size() > 2) {
-    throw UsageError{files.empty() ? "no file named" : "too many files"};
-  }
-  if (scale) {
-    if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '8') {
-      throw UsageError{"--scale takes a whole number from 1 to 8"};
-    }
-    request.scale = (*scale)[0] - '0';
-  }
-  request.in = files[0];
-  const Kind in = KindOf(request.in);
-  if (in == Kind::kOther) {
-    throw UsageError{request.in + ": not a .trk, .cel or .png file"};
-  }
-  const bool preview = in != Kind::kPng;
-  request.out = files.size() == 2
-                    ? files[1]
-                    : WithExtension(request.in, preview ? ".png" : ".trk");
-  if (KindOf(request.out) != (preview ? Kind::kPng : Kind::kTrack)) {
-    throw UsageError{request.out + (preview
-                                        ? ": a preview is a .png file"
-                                        : ": a track image is a .trk file")};
-  }
-  if (!preview && scale) throw UsageError{"--scale is for a preview"};
-  if (preview && request.keep_indices) {
-    throw UsageError{"--keep-indices is for a PNG"};
-  }
-  return request;
-}
 
-// Which file a failure is about, for its message.
-struct Stage {
-  const std::string* file;
+  void Preview(const Input& input, const std::string& output) {
+    static Canvas canvas;
+    canvas.EnterGraphicsMode();
+    const InputFile file = InputFile::Open(input.name, NameRule::kDosFile);
+    if (input.kind == Kind::kTrack) {
+      LoadTrackImage(file, canvas);
+    } else {
+      DrawPictureFile(file, canvas);
+      ClearRowsAboveTrack(canvas);
+    }
+    const std::vector<std::byte> png = EncodePreview(canvas, request_.scale);
+    Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng,
+            &file);
+  }
+
+  void Import(const Input& input, const std::string& output) {
+    if (output != "-") {
+      file_ = output;
+      ExpectTrackName(output);
+      file_ = input.name;
+    }
+    const InputFile file = InputFile::Open(input.name, NameRule::kHost);
+    const ImportResult imported = ImportPng(
+        ReadWhole(file),
+        {.dither = request_.dither, .keep_indices = request_.keep_indices});
+    static Canvas canvas;
+    canvas.EnterGraphicsMode();
+    PlotTrackImagePixels(imported.pixels, canvas);
+    // The header, then the pixels straight from the canvas.
+    Deliver(input, output,
+            {std::as_bytes(std::span(kTrackImageHeader)),
+             std::as_bytes(
+                 canvas.ReadCanvasBytes(kTrackImageOffset, kTrackImageLength))},
+            NameRule::kDosFile, Replaceable::kAlways, &file);
+    if (request_.diff) {
+      file_ = *request_.diff;
+      const std::vector<std::byte> diff = EncodeDiff(imported, request_.scale);
+      Deliver(input, *request_.diff, {diff}, NameRule::kHost,
+              Replaceable::kDiffPng, &file);
+    }
+    file_ = input.name;
+    if (!request_.quiet) {
+      for (const std::string& note : ImportNotes(imported)) {
+        Say(input.name + ": " + note);
+      }
+    }
+  }
+
+  void WritePalette(const std::string& name) {
+    const std::vector<std::byte> bytes = PaletteFile(*PaletteFormatOf(name));
+    Deliver({name, Kind::kPng}, name, {bytes}, NameRule::kHost,
+            Replaceable::kSameContent, nullptr);
+  }
+
+  // A track image's own name follows the game's rule.
+  static void ExpectTrackName(const std::string& output) {
+    const std::size_t slash = output.find_last_of("/\\");
+    const std::string own = output.substr(slash == output.npos ? 0 : slash + 1);
+    if (!FollowsDosRule(own)) {
+      Fail(std::string(kDosRuleReason) + kTrackNameHint);
+    }
+  }
+
+  // Writes `pieces` to `output`: standard output for "-", else the file,
+  // replaced whole, where nothing forbids it. From here on a failure is the
+  // output's.
+  void Deliver(const Input& input, const std::string& output,
+               std::initializer_list<std::span<const std::byte>> pieces,
+               NameRule rule, Replaceable replaceable,
+               const InputFile* source) {
+    file_ = output;
+    if (output == "-") {
+      for (const std::span<const std::byte> piece : pieces) {
+        if (!WriteStandardOutputBytes(piece)) {
+          Fail("cannot write to standard output");
+        }
+      }
+      return;
+    }
+    const std::optional<FileIdentity> existing = IdentityOf(output, rule);
+    if (existing) {
+      if (std::find(inputs_.begin(), inputs_.end(), *existing) !=
+          inputs_.end()) {
+        Fail(
+            "is a file this run reads, which it never replaces; name "
+            "another with -o");
+      }
+      if (std::find(written_.begin(), written_.end(), *existing) !=
+          written_.end()) {
+        Fail("was written by this run already; name another with -o");
+      }
+      ExpectReplaceable(output, rule, replaceable, pieces);
+    }
+    ReplaceWholeFile(output, pieces, source, rule);
+    if (const auto identity = IdentityOrNone(output, rule)) {
+      written_.push_back(*identity);
+    }
+    if (own_console_) Say(input.name + ": wrote " + output);
+  }
+
+  void ExpectReplaceable(
+      const std::string& output, NameRule rule, Replaceable replaceable,
+      std::initializer_list<std::span<const std::byte>> pieces) const {
+    if (request_.force || replaceable == Replaceable::kAlways) return;
+    std::vector<std::byte> with;
+    for (const std::span<const std::byte> piece : pieces) {
+      with.insert(with.end(), piece.begin(), piece.end());
+    }
+    bool replaceable_content = false;
+    try {
+      const InputFile old = InputFile::Open(output, rule);
+      replaceable_content = MayReplace(replaceable, ReadWhole(old), with);
+    } catch (const Failure&) {
+      // What cannot be read cannot be known to be safe to replace.
+    }
+    if (replaceable_content) return;
+    if (replaceable == Replaceable::kSameContent) {
+      Fail(
+          "already holds something else; name another file, or replace it "
+          "with --force");
+    }
+    Fail(
+        "holds a picture of its own, which this would replace; write to "
+        "another file with -o FILE.png, or replace it with --force");
+  }
+
+  const Request& request_;
+  const bool own_console_;
+  std::vector<FileIdentity> inputs_;   // every input that exists
+  std::vector<FileIdentity> written_;  // every file written so far
+  std::string file_;                   // the file a failure is about
+  bool failed_ = false;
 };
 
-void Preview(const Request& request, Stage& stage) {
-  static Canvas canvas;
-  canvas.EnterGraphicsMode();
-  const bool track = KindOf(request.in) == Kind::kTrack;
-  const InputFile input = InputFile::Open(request.in, NameRule::kDosFile);
-  if (track) {
-    LoadTrackImage(input, canvas);
-  } else {
-    DrawPictureFile(input, canvas);
-    ClearRowsAboveTrack(canvas);
-  }
-  const std::vector<std::byte> png = EncodePreview(canvas, request.scale);
-  stage.file = &request.out;
-  ReplaceWholeFile(request.out, {png}, &input, NameRule::kHost);
+// Shows `text` on standard output; a failed write is a failure of the run.
+int Show(std::string_view text) {
+  if (WriteText(TextStream::kOutput, text)) return 0;
+  WriteText(TextStream::kError, "trkpng: cannot write to standard output\n");
+  return 1;
 }
 
-void Import(const Request& request, Stage& stage) {
-  const InputFile input = InputFile::Open(request.in, NameRule::kHost);
-  const std::uint64_t length = input.Length();
-  if (length > kMaxPngFileSize) Fail("too large for a 320 x 200 PNG");
-  std::vector<std::byte> file(static_cast<std::size_t>(length));
-  input.ReadAt(0, file);
-  const ImportResult imported =
-      ImportPng(file, {.keep_indices = request.keep_indices});
-  static Canvas canvas;
-  canvas.EnterGraphicsMode();
-  PlotTrackImagePixels(imported.pixels, canvas);
-  stage.file = &request.out;
-  SaveTrackImageAs(request.out, canvas, &input, NameRule::kDosFile);
-  for (const std::string& note : ImportNotes(imported)) {
-    WriteStandardError("trkpng: " + request.in + ": " + note + "\n");
+int RunWithRequest(const CommandArguments& arguments, bool own_console) {
+  Request request;
+  try {
+    if (arguments.unrepresentable) {
+      throw UsageError{"a character of the command line has no byte here"};
+    }
+    request = ParseArguments(arguments.words);
+  } catch (const UsageError& error) {
+    // A double-click names no file: that asks how to use the program.
+    if (own_console && arguments.words.empty()) return Show(kDropHelp);
+    std::string reason = error.reason;
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    WriteText(TextStream::kError,
+              "trkpng: " + reason + " (trkpng --help tells more)\n");
+    return 2;
   }
-}
-
-// One line, whatever the reason holds.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
+  if (request.help) return Show(kHelp);
+  if (request.version) return Show(kVersion);
+  return Session(request, own_console).Run();
 }
 
 }  // namespace
 
 int RunTrkpng(const CommandArguments& arguments) {
-  for (const std::string& word : arguments.words) {
-    if (word == "--") break;
-    if (word == "--help" || word == "--version") {
-      try {
-        WriteStandardOutput(word == "--help" ? kHelp : kVersion);
-      } catch (const Failure&) {
-        return 1;
-      }
-      return 0;
-    }
+  const bool own_console = HasConsoleOfItsOwn();
+  const int status = RunWithRequest(arguments, own_console);
+  // Started from Explorer, the window would close before anyone read it.
+  if (own_console) {
+    WriteText(TextStream::kError, kPressAnyKey);
+    WaitForKey();
   }
-  Request request;
-  try {
-    if (arguments.unrepresentable) {
-      throw UsageError{
-          "a character of the command line has no byte in the console's "
-          "code page"};
-    }
-    request = ParseArguments(arguments.words);
-  } catch (const UsageError& error) {
-    WriteStandardError("trkpng: " + OneLine(error.reason) +
-                       " (trkpng --help tells more)\n");
-    return 2;
-  }
-  Stage stage{&request.in};
-  try {
-    if (KindOf(request.in) == Kind::kPng) {
-      Import(request, stage);
-    } else {
-      Preview(request, stage);
-    }
-  } catch (const Failure& failure) {
-    // The file layer's reasons may begin with the path already.
-    std::string_view reason = failure.what();
-    if (reason.starts_with(*stage.file + ": ")) {
-      reason.remove_prefix(stage.file->size() + 2);
-    }
-    WriteStandardError(
-        "trkpng: " + OneLine(*stage.file + ": " + std::string(reason)) + "\n");
-    return 1;
-  } catch (const std::bad_alloc&) {
-    WriteStandardError("trkpng: " + *stage.file + ": out of memory\n");
-    return 1;
-  }
-  return 0;
+  return status;
 }
 
 }  // namespace crcsmth

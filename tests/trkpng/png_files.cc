@@ -30,6 +30,17 @@ std::string EncodePng(const PngToMake& wanted) {
     }
     EXPECT_EQ(spng_set_plte(png, &palette), 0);
   }
+  if (!wanted.colour_key.empty()) {
+    spng_trns transparency{};
+    if (wanted.colour_key.size() == 1) {
+      transparency.gray = wanted.colour_key[0];
+    } else {
+      transparency.red = wanted.colour_key[0];
+      transparency.green = wanted.colour_key[1];
+      transparency.blue = wanted.colour_key[2];
+    }
+    EXPECT_EQ(spng_set_trns(png, &transparency), 0);
+  }
   if (!wanted.palette_alpha.empty()) {
     spng_trns transparency{};
     transparency.n_type3_entries =
@@ -89,6 +100,38 @@ std::vector<std::uint8_t> PreviewPalette() {
     palette.push_back(static_cast<std::uint8_t>((v << 2) | (v >> 4)));
   }
   return palette;
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  const auto length = static_cast<std::uint32_t>(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    chunk += static_cast<char>((length >> shift) & 0xFF);
+  }
+  chunk += type + data + std::string(4, '\0');
+  FixChunkCrc(chunk, 0);
+  return chunk;
+}
+
+std::string WithChunkAfterHeader(const std::string& png,
+                                 const std::string& chunk) {
+  const std::size_t after_header = 8 + 12 + 13;
+  return png.substr(0, after_header) + chunk + png.substr(after_header);
+}
+
+std::size_t ChunkAt(const std::string& png, const std::string& type) {
+  return png.find(type) - 4;
+}
+
+std::vector<std::uint8_t> Rgb(const std::vector<std::uint8_t>& indices,
+                              const std::vector<std::uint8_t>& palette) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(indices.size() * 3);
+  for (const std::uint8_t index : indices) {
+    rgb.insert(rgb.end(), palette.begin() + 3 * index,
+               palette.begin() + 3 * index + 3);
+  }
+  return rgb;
 }
 
 void FixChunkCrc(std::string& bytes, std::size_t offset) {

@@ -20,6 +20,9 @@ struct PngToMake {
   std::vector<std::uint8_t> samples;
   std::vector<std::uint8_t> palette;        // RGB triples, for indexed
   std::vector<std::uint8_t> palette_alpha;  // tRNS, for indexed
+  // tRNS for grey (one value) or RGB (three): the colour that is
+  // transparent.
+  std::vector<std::uint16_t> colour_key;
 };
 
 // The bytes of that PNG, made by libspng.
@@ -40,6 +43,20 @@ DecodedPng DecodePngFile(const std::string& bytes);
 // The default palette as a preview holds it: each 6-bit intensity v of the
 // golden file as (v << 2) | (v >> 4).
 std::vector<std::uint8_t> PreviewPalette();
+
+// A chunk of `type` holding `data`, its checksum right.
+std::string Chunk(const std::string& type, const std::string& data);
+
+// `png` with `chunk` put in right after its header chunk.
+std::string WithChunkAfterHeader(const std::string& png,
+                                 const std::string& chunk);
+
+// The offset of the first chunk of `type` in `png` (its length field).
+std::size_t ChunkAt(const std::string& png, const std::string& type);
+
+// The colours of `indices` in `palette` (RGB triples), as RGB triples.
+std::vector<std::uint8_t> Rgb(const std::vector<std::uint8_t>& indices,
+                              const std::vector<std::uint8_t>& palette);
 
 // `bytes` with the CRC of the chunk that starts at `offset` (its length
 // field) made right again.

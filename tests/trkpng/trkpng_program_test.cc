@@ -110,7 +110,7 @@ class TrkpngTest : public ::testing::Test {
                      const std::vector<std::string>& options = {}) const {
     WriteBytes(At("in.png"), EncodePng(wanted));
     std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), {"in.png", "OUT.trk"});
+    arguments.insert(arguments.end(), {"in.png", "-o", "OUT.trk"});
     ExpectRuns(arguments);
     return ReadBytes(At("OUT.trk"));
   }
@@ -123,7 +123,7 @@ TEST_F(TrkpngTest, PreviewAndImportGiveBackEveryImage) {
     const std::string image = RandomImage(seed);
     WriteBytes(At("SUMMER.trk"), image);
     ExpectRuns({"SUMMER.trk"});
-    const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.png")));
+    const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.trk.png")));
     EXPECT_EQ(preview.width, 320u);
     EXPECT_EQ(preview.height, 200u);
     EXPECT_EQ(preview.colour_type, 3);
@@ -137,7 +137,7 @@ TEST_F(TrkpngTest, PreviewAndImportGiveBackEveryImage) {
                            [](std::uint8_t a, char b) {
                              return a == static_cast<std::uint8_t>(b);
                            }));
-    const RunResult run = ExpectRuns({"SUMMER.png", "BACK.trk"});
+    const RunResult run = ExpectRuns({"SUMMER.trk.png", "-o", "BACK.trk"});
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(ReadBytes(At("BACK.trk")) == image) << seed;
   }
@@ -149,11 +149,12 @@ TEST_F(TrkpngTest, PicturePreviewIsThePreviewOfItsImage) {
   ASSERT_EQ(
       testing::RunCrcsmth({"-c", "summer"}, {.directory = dir_.path()}).status,
       0);
-  ExpectRuns({"SUMMER.trk", "from-image.png"});
+  ExpectRuns({"SUMMER.trk", "-o", "from-image.png"});
   ExpectRuns({"summer.cel"});
-  EXPECT_TRUE(ReadBytes(At("summer.png")) == ReadBytes(At("from-image.png")));
+  EXPECT_TRUE(ReadBytes(At("summer.cel.png")) ==
+              ReadBytes(At("from-image.png")));
   // The picture's name is looked up as crcsmth looks it up.
-  ExpectRuns({"SUMMER.CEL", "again.png"});
+  ExpectRuns({"SUMMER.CEL", "-o", "again.png"});
   EXPECT_TRUE(ReadBytes(At("again.png")) == ReadBytes(At("from-image.png")));
 }
 
@@ -161,7 +162,7 @@ TEST_F(TrkpngTest, ScaledPreviewRepeatsEachPixel) {
   const std::string image = RandomImage(7);
   WriteBytes(At("SUMMER.trk"), image);
   ExpectRuns({"--scale", "3", "SUMMER.trk"});
-  const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.png")));
+  const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.trk.png")));
   ASSERT_EQ(preview.width, 960u);
   ASSERT_EQ(preview.height, 600u);
   for (const auto& [x, y] :
@@ -214,9 +215,10 @@ TEST_F(TrkpngTest, DefaultColoursMapToTheirLowestEntry) {
     expected[i] = LowestEqual(six, entry);
   }
   EXPECT_TRUE(Import({.samples = rgb}) == ImageOf(expected));
-  EXPECT_EQ(Run({"in.png", "OUT.trk"}).err,
-            "trkpng: in.png: colours matched to the default palette; 0 pixels "
-            "did not match exactly\n");
+  // No pixel changed colour; only the drawing in rows 0 to 19 is lost.
+  EXPECT_EQ(Run({"in.png", "-o", "OUT.trk"}).err,
+            "trkpng: in.png: rows 0 to 19 are not part of a track image and "
+            "were left out, with what is drawn there\n");
 }
 
 struct ColourCase {
@@ -252,9 +254,10 @@ TEST_P(ColourTest, MapsToTheNearestEntry) {
     // Every pixel the same entry, one of the dark blues or greys.
     EXPECT_EQ(image.find_first_not_of(image[7], 7), std::string::npos);
   }
-  const RunResult again = Run({"in.png", "OUT.trk"});
-  EXPECT_NE(again.err.find(c.exact ? "; 0 pixels" : "; 57600 pixels"),
-            std::string::npos)
+  const RunResult again = Run({"in.png", "-o", "OUT.trk"});
+  EXPECT_EQ(again.err.find("57600 of 57600 pixels changed colour") !=
+                std::string::npos,
+            !c.exact)
       << again.err;
 }
 
@@ -372,7 +375,7 @@ TEST_F(TrkpngTest, KeepIndicesTakesThemWhateverThePalette) {
   fs::remove(At("OUT.trk"));
   WriteBytes(At("rgb.png"),
              EncodePng({.samples = std::vector<std::uint8_t>(192000)}));
-  ExpectFails({"--keep-indices", "rgb.png", "OUT.trk"}, "indexed");
+  ExpectFails({"--keep-indices", "rgb.png", "-o", "OUT.trk"}, "indexed");
 }
 
 struct BrokenCase {
@@ -410,12 +413,19 @@ std::string Huge() {
   return png;
 }
 
+// A track image with one byte of its header other than it must be.
+std::string WithHeaderByteChanged(std::size_t at) {
+  std::string image = RandomImage(1);
+  image[at] = static_cast<char>(image[at] ^ 0x01);
+  return image;
+}
+
 const BrokenCase kBrokenCases[] = {
     {"wrong_size", "in.png",
      EncodePng({.width = 64,
                 .height = 48,
                 .samples = std::vector<std::uint8_t>(64 * 48 * 3)}),
-     "is 64 x 48, not 320 x 200"},
+     "is 64 x 48; a track is 320 x 200, or 2 to 8 times that"},
     {"header_of_a_huge_picture", "in.png", Huge(), "is 100000 x 100000"},
     {"not_a_png", "in.png", "just some text\n", "not a PNG"},
     {"truncated", "in.png", Truncated(), "PNG"},
@@ -427,6 +437,20 @@ const BrokenCase kBrokenCases[] = {
      "not a track image"},
     {"track_image_with_another_header", "SUMMER.trk",
      "\xFE" + RandomImage(1).substr(1), "not a track image"},
+    {"header_byte_0", "SUMMER.trk", WithHeaderByteChanged(0),
+     "not a track image"},
+    {"header_byte_1", "SUMMER.trk", WithHeaderByteChanged(1),
+     "not a track image"},
+    {"header_byte_2", "SUMMER.trk", WithHeaderByteChanged(2),
+     "not a track image"},
+    {"header_byte_3", "SUMMER.trk", WithHeaderByteChanged(3),
+     "not a track image"},
+    {"header_byte_4", "SUMMER.trk", WithHeaderByteChanged(4),
+     "not a track image"},
+    {"header_byte_5", "SUMMER.trk", WithHeaderByteChanged(5),
+     "not a track image"},
+    {"header_byte_6", "SUMMER.trk", WithHeaderByteChanged(6),
+     "not a track image"},
 };
 
 class BrokenFileTest : public TrkpngTest,
@@ -436,7 +460,8 @@ TEST_P(BrokenFileTest, FailsWithOneLineAndWritesNothing) {
   const BrokenCase& c = GetParam();
   WriteBytes(At(c.file), c.bytes);
   WriteBytes(At("OLD.trk"), "old bytes");
-  ExpectFails({c.file, c.file == "in.png" ? "OLD.trk" : "old.png"}, c.reason);
+  ExpectFails({c.file, "-o", c.file == "in.png" ? "OLD.trk" : "old.png"},
+              c.reason);
   EXPECT_EQ(ReadBytes(At("OLD.trk")), "old bytes");
 }
 
@@ -452,9 +477,9 @@ TEST_F(TrkpngTest, MissingFilesFail) {
 // The image is a track name the game must open: the DOS rules hold for it.
 TEST_F(TrkpngTest, TrackImageNameFollowsTheDosRules) {
   WriteBytes(At("in.png"), GoodPng());
-  ExpectFails({"in.png", "TOOLONGNAME.trk"}, "TOOLONGNAME.trk");
+  ExpectFails({"in.png", "-o", "TOOLONGNAME.trk"}, "TOOLONGNAME.trk");
   WriteBytes(At("summer.trk"), "old");
-  ExpectRuns({"in.png", "SUMMER.TRK"});
+  ExpectRuns({"in.png", "-o", "SUMMER.TRK"});
   EXPECT_EQ(ListNames(dir_.path()), (Names{"in.png", "summer.trk"}));
   EXPECT_EQ(ReadBytes(At("summer.trk")).size(), 57607u);
 }
@@ -464,9 +489,27 @@ TEST_F(TrkpngTest, OutputThatIsTheInputIsRefused) {
   const std::string png = GoodPng();
   WriteBytes(At("in.png"), png);
   fs::create_hard_link(At("in.png"), At("SAME.trk"));
-  const RunResult run = Run({"in.png", "SAME.trk"});
+  const RunResult run = Run({"in.png", "-o", "SAME.trk"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(ReadBytes(At("in.png")) == png);
+}
+
+// A picture in the game's colours, as RGB without indices, comes out with
+// dithering as it is: the bundled example gives its own track image.
+TEST_F(TrkpngTest, ExampleInTheGamesColoursDithersToItself) {
+  const fs::path example(CRCSMTH_EXAMPLE_PICTURE);
+  if (!fs::exists(example)) GTEST_SKIP() << "no example picture here";
+  fs::copy_file(example, At("summer.cel"));
+  ASSERT_EQ(
+      testing::RunCrcsmth({"-c", "summer"}, {.directory = dir_.path()}).status,
+      0);
+  ExpectRuns({"SUMMER.trk"});
+  const DecodedPng preview = DecodePngFile(ReadBytes(At("SUMMER.trk.png")));
+  WriteBytes(At("rgb.png"),
+             EncodePng({.samples = testing::Rgb(preview.samples,
+                                                testing::PreviewPalette())}));
+  ExpectRuns({"--dither", "rgb.png", "-o", "DITHERED.trk"});
+  EXPECT_TRUE(ReadBytes(At("DITHERED.trk")) == ReadBytes(At("SUMMER.trk")));
 }
 
 struct UsageCase {
@@ -478,10 +521,19 @@ void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 
 const UsageCase kUsageCases[] = {
     {"no_file", {}},
-    {"three_files", {"a.trk", "b.png", "c.png"}},
+    {"output_for_two_inputs", {"a.trk", "a.png", "-o", "c.png"}},
     {"unknown_extension", {"summer.txt"}},
-    {"preview_to_a_track_image", {"a.trk", "b.trk"}},
-    {"import_to_a_png", {"a.png", "b.png"}},
+    {"unknown_extension_among_others", {"a.trk", "summer.txt"}},
+    {"preview_to_a_track_image", {"a.trk", "-o", "b.trk"}},
+    {"import_to_a_png", {"a.png", "-o", "b.png"}},
+    {"diff_for_a_preview", {"a.trk", "--diff", "d.png"}},
+    {"diff_for_two_inputs", {"a.png", "a.trk", "--diff", "d.png"}},
+    {"diff_not_a_png", {"a.png", "--diff", "d.trk"}},
+    {"dither_without_an_import", {"--dither", "a.trk"}},
+    {"force_without_a_preview", {"--force", "a.png"}},
+    {"palette_of_no_format", {"--palette", "colours.txt"}},
+    {"scale_of_twelve", {"--scale", "12", "a.trk"}},
+    {"scale_before_a_file_name", {"--scale", "a.trk"}},
     {"scale_of_nine", {"--scale", "9", "a.trk"}},
     {"scale_of_nothing", {"a.trk", "--scale"}},
     {"scale_for_an_import", {"--scale=2", "a.png"}},
@@ -508,13 +560,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageTest,
                          ::testing::ValuesIn(kUsageCases), testing::RowName());
 
 TEST_F(TrkpngTest, HelpAndVersionGoToStandardOutput) {
-  const RunResult help = Run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: trkpng")) << help.out;
-  const RunResult version = Run({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(version.out.starts_with("trkpng ")) << version.out;
-  EXPECT_EQ(help.err + version.err, "");
+  for (const char* word : {"--help", "-h"}) {
+    const RunResult help = Run({"a.png", word});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: trkpng")) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  for (const char* word : {"--version", "-V"}) {
+    const RunResult version = Run({word});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("trkpng ")) << version.out;
+    EXPECT_EQ(version.err, "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "trkpng/arguments.h"
+
+#include <algorithm>
+
+#include "dos/dos_name.h"
+#include "trkpng/palette_files.h"
+
+namespace crcsmth {
+namespace {
+
+// The extension of `name`'s own part, with its full stop; "" where none.
+std::string_view ExtensionOf(std::string_view name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t dot = name.rfind('.');
+  if (dot == name.npos || (slash != name.npos && dot < slash)) return {};
+  return name.substr(dot);
+}
+
+bool HasExtension(std::string_view name, std::string_view extension) {
+  return EqualIgnoringCase(ExtensionOf(name), extension);
+}
+
+// What the value of an option is, for a message that it is missing.
+std::string_view ValueWanted(std::string_view option) {
+  if (option == "--scale") return "a number from 1 to 8";
+  if (option == "--diff") return "the name of a .png file";
+  return "a file name";
+}
+
+int ScaleOf(const std::string& value) {
+  if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
+    throw UsageError{"--scale needs a number from 1 to 8, not \"" + value +
+                     "\""};
+  }
+  return value[0] - '0';
+}
+
+void Check(const Request& request, bool scale_given) {
+  const auto count = [&](auto test) {
+    return std::count_if(request.inputs.begin(), request.inputs.end(), test);
+  };
+  const auto imports =
+      count([](const Input& input) { return input.kind == Kind::kPng; });
+  const auto previews =
+      static_cast<std::ptrdiff_t>(request.inputs.size()) - imports;
+  if (request.inputs.empty() && request.palettes.empty()) {
+    throw UsageError{"no file named"};
+  }
+  if (request.output && request.inputs.size() != 1) {
+    throw UsageError{"-o names the output of one input, and " +
+                     std::to_string(request.inputs.size()) + " are named"};
+  }
+  if (request.diff && (request.inputs.size() != 1 || imports != 1)) {
+    throw UsageError{"--diff goes with one PNG to import"};
+  }
+  if (request.diff && !HasExtension(*request.diff, ".png")) {
+    throw UsageError{*request.diff + ": the picture of changes is a .png file"};
+  }
+  if (request.output && *request.output != "-") {
+    const bool preview = request.inputs[0].kind != Kind::kPng;
+    if (!HasExtension(*request.output, preview ? ".png" : ".trk")) {
+      throw UsageError{*request.output + (preview ? ": a preview is a .png file"
+                                                  : ": a track image is a .trk "
+                                                    "file")};
+    }
+  }
+  if (scale_given && previews == 0 && !request.diff) {
+    throw UsageError{
+        "--scale is for a preview or --diff, and no .trk or .cel "
+        "file is named"};
+  }
+  if ((request.dither || request.keep_indices) && imports == 0) {
+    throw UsageError{
+        std::string(request.dither ? "--dither" : "--keep-indices") +
+        " is for an import, and no .png file is named"};
+  }
+  if (request.force && previews == 0 && request.palettes.empty() &&
+      !request.diff) {
+    throw UsageError{
+        "--force is for a preview, and no .trk or .cel file is "
+        "named"};
+  }
+}
+
+}  // namespace
+
+std::optional<Kind> KindOf(std::string_view name) {
+  if (HasExtension(name, ".trk")) return Kind::kTrack;
+  if (HasExtension(name, ".cel")) return Kind::kPicture;
+  if (HasExtension(name, ".png")) return Kind::kPng;
+  return std::nullopt;
+}
+
+Request ParseArguments(const std::vector<std::string>& words) {
+  Request request;
+  for (const std::string& word : words) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") request.help = true;
+    if (word == "--version" || word == "-V") request.version = true;
+  }
+  if (request.help || request.version) return request;
+
+  bool options_end = false;
+  std::optional<std::string> scale;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    // The value of an option, given as "--name VALUE" or "--name=VALUE".
+    const auto value_of =
+        [&](std::string_view name) -> std::optional<std::string> {
+      if (word == name) {
+        if (i + 1 == words.size()) {
+          throw UsageError{std::string(name) + " needs " +
+                           std::string(ValueWanted(name))};
+        }
+        return words[++i];
+      }
+      if (word.starts_with(std::string(name) + "=") && name.starts_with("--")) {
+        return word.substr(name.size() + 1);
+      }
+      return std::nullopt;
+    };
+    if (options_end || word.empty() || word[0] != '-') {
+      const std::optional<Kind> kind = KindOf(word);
+      if (!kind) throw UsageError{word + ": not a .trk, .cel or .png file"};
+      request.inputs.push_back({word, *kind});
+    } else if (word == "--") {
+      options_end = true;
+    } else if (word == "--dither") {
+      request.dither = true;
+    } else if (word == "--keep-indices") {
+      request.keep_indices = true;
+    } else if (word == "--force") {
+      request.force = true;
+    } else if (word == "-q" || word == "--quiet") {
+      request.quiet = true;
+    } else if (auto value = value_of("--scale")) {
+      scale = *value;
+    } else if (auto output = value_of("-o")) {
+      request.output = *output;
+    } else if (auto long_output = value_of("--output")) {
+      request.output = *long_output;
+    } else if (auto diff = value_of("--diff")) {
+      request.diff = *diff;
+    } else if (auto palette = value_of("--palette")) {
+      if (!PaletteFormatOf(*palette)) {
+        throw UsageError{*palette +
+                         ": a palette is a .gpl, .pal, .act or .png file"};
+      }
+      request.palettes.push_back(*palette);
+    } else {
+      throw UsageError{"unknown option " + word};
+    }
+  }
+  if (scale) request.scale = ScaleOf(*scale);
+  Check(request, scale.has_value());
+  return request;
+}
+
+std::string DefaultOutput(const Input& input) {
+  if (input.kind != Kind::kPng) return input.name + ".png";
+  std::string_view name = input.name;
+  name.remove_suffix(4);  // ".png"
+  if (HasExtension(name, ".trk") || HasExtension(name, ".cel")) {
+    name.remove_suffix(4);
+  }
+  return std::string(name) + ".trk";
+}
+
+}  // namespace crcsmth

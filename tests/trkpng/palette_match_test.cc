@@ -1,0 +1,70 @@
+// The nearest-colour search gives what trying every entry gives.
+#include "trkpng/palette_match.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace crcsmth {
+namespace {
+
+// The entry nearest to `lab`, trying all 256 in order: the lowest wins a tie.
+std::uint8_t TryingEveryEntry(const PaletteMatcher& matcher, const Lab& lab) {
+  std::uint8_t best = 0;
+  double best_distance = SquaredDistance(lab, matcher.palette()[0]);
+  for (std::size_t i = 1; i < 256; ++i) {
+    const double distance = SquaredDistance(lab, matcher.palette()[i]);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = static_cast<std::uint8_t>(i);
+    }
+  }
+  return best;
+}
+
+TEST(PaletteMatcherTest, NearestIsTheEntryThatTryingThemAllFinds) {
+  const PaletteMatcher matcher;
+  std::mt19937 random(1);
+  for (int i = 0; i < 1000000; ++i) {
+    const std::uint32_t bits = random();
+    const Lab lab = LabOf({static_cast<std::uint8_t>(bits),
+                           static_cast<std::uint8_t>(bits >> 8),
+                           static_cast<std::uint8_t>(bits >> 16), 255});
+    ASSERT_EQ(matcher.Nearest(lab), TryingEveryEntry(matcher, lab)) << bits;
+  }
+}
+
+// Colours of the palette itself tie with every entry of the same colour;
+// dithering asks for colours between the 8-bit ones.
+TEST(PaletteMatcherTest, TiesGoToTheLowestEntryAndAnyLightWorks) {
+  const PaletteMatcher matcher;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const Lab& lab = matcher.palette()[i];
+    EXPECT_EQ(matcher.Nearest(lab), TryingEveryEntry(matcher, lab)) << i;
+  }
+  std::mt19937 random(2);
+  std::uniform_real_distribution<double> light(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) {
+    const Lab lab = LabOfLinear(light(random), light(random), light(random));
+    ASSERT_EQ(matcher.Nearest(lab), TryingEveryEntry(matcher, lab)) << i;
+  }
+}
+
+TEST(PaletteMatcherTest, MatchTellsExactColoursFromNearOnes) {
+  PaletteMatcher matcher;
+  bool exact = false;
+  EXPECT_EQ(matcher.Match({252, 252, 84, 255}, exact), 14);
+  EXPECT_TRUE(exact);
+  EXPECT_EQ(matcher.Match({255, 255, 255, 255}, exact), 15);
+  EXPECT_TRUE(exact);
+  // Asked again, from what was learnt: the same answers.
+  EXPECT_EQ(matcher.Match({252, 252, 84, 255}, exact), 14);
+  EXPECT_TRUE(exact);
+  EXPECT_EQ(matcher.Match({254, 1, 1, 255}, exact), 40);
+  EXPECT_FALSE(exact);
+  EXPECT_EQ(matcher.Match({254, 1, 1, 255}, exact), 40);
+  EXPECT_FALSE(exact);
+}
+
+}  // namespace
+}  // namespace crcsmth

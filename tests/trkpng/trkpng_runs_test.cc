@@ -1,0 +1,236 @@
+// Runs of the built trkpng as a track builder makes them: the names it
+// writes, several files at once, and never a drawing lost.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "trkpng/png_files.h"
+
+namespace crcsmth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EncodePng;
+using testing::ListNames;
+using testing::ReadBytes;
+using testing::RunResult;
+using testing::WriteBytes;
+
+using Names = std::set<std::string>;
+
+const std::string kHeader("\xFD\x00\xA0\x00\x19\x00\xE1", 7);
+
+// A drawing as a paint program saves it: thousands of colours, rows 0 to
+// 19 drawn on too.
+std::string Drawing(unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> rgb(64000 * 3);
+  for (auto& sample : rgb) sample = static_cast<std::uint8_t>(random());
+  return EncodePng({.samples = rgb});
+}
+
+std::string TrackImage(unsigned seed) {
+  std::mt19937 random(seed);
+  std::string image = kHeader;
+  for (int i = 0; i < 57600; ++i) image += static_cast<char>(random() & 0x3F);
+  return image;
+}
+
+class TrkpngRunTest : public ::testing::Test {
+ protected:
+  fs::path At(const fs::path& name) const { return dir_.path() / name; }
+
+  RunResult Run(const std::vector<std::string>& arguments,
+                testing::Output output = testing::Output::kCapture) const {
+    return testing::RunCrcsmth(arguments, {.directory = dir_.path(),
+                                           .output = output,
+                                           .program = TRKPNG_PROGRAM});
+  }
+
+  void ExpectRuns(const std::vector<std::string>& arguments) const {
+    const RunResult run = Run(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+
+  // A run that fails for one file, with one line that names it.
+  void ExpectRefuses(const std::vector<std::string>& arguments,
+                     const std::string& file, const std::string& part) const {
+    const RunResult run = Run(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("trkpng: " + file + ": "), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+  }
+
+  testing::ScopedTempDir dir_;
+};
+
+// Import a drawing, look at the track it made, edit the preview in other
+// colours and look again: the drawing stays byte for byte, and so does the
+// edited preview until it is replaced on purpose.
+TEST_F(TrkpngRunTest, TheWayFromADrawingNeverLosesIt) {
+  const std::string drawing = Drawing(1);
+  WriteBytes(At("mytrack.png"), drawing);
+  ExpectRuns({"mytrack.png"});
+  EXPECT_EQ(ListNames(dir_.path()), (Names{"mytrack.png", "mytrack.trk"}));
+  ExpectRuns({"mytrack.trk"});
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"mytrack.png", "mytrack.trk", "mytrack.trk.png"}));
+  EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
+
+  // A preview replaces an earlier preview, at any scale.
+  ExpectRuns({"--scale", "2", "mytrack.trk"});
+  ExpectRuns({"mytrack.trk"});
+
+  const std::string edited = Drawing(2);
+  WriteBytes(At("mytrack.trk.png"), edited);
+  ExpectRefuses({"mytrack.trk"}, "mytrack.trk.png", "--force");
+  EXPECT_NE(Run({"mytrack.trk"}).err.find("-o FILE.png"), std::string::npos);
+  EXPECT_TRUE(ReadBytes(At("mytrack.trk.png")) == edited);
+  EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
+
+  // The edited preview, imported, updates the track it came from.
+  const std::string before = ReadBytes(At("mytrack.trk"));
+  ExpectRuns({"-q", "mytrack.trk.png"});
+  EXPECT_FALSE(ReadBytes(At("mytrack.trk")) == before);
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"mytrack.png", "mytrack.trk", "mytrack.trk.png"}));
+
+  ExpectRuns({"--force", "mytrack.trk"});
+  EXPECT_FALSE(ReadBytes(At("mytrack.trk.png")) == edited);
+  EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
+}
+
+// Track images are looked up ignoring case, as the game's files are; their
+// previews still never land on a drawing of the same name in another case.
+TEST_F(TrkpngRunTest, NamesInAnotherCaseNeverMeetADrawing) {
+  const std::string lower = Drawing(3);
+  WriteBytes(At("summer.png"), lower);
+  ExpectRuns({"-q", "summer.png", "-o", "SUMMER.trk"});
+  ExpectRuns({"SUMMER.trk"});
+  EXPECT_TRUE(ReadBytes(At("summer.png")) == lower);
+
+  const std::string upper = Drawing(4);
+  WriteBytes(At("WINTER.PNG"), upper);
+  ExpectRuns({"-q", "WINTER.PNG", "-o", "winter.trk"});
+  ExpectRuns({"winter.trk"});
+  ExpectRuns({"WINTER.TRK"});
+  EXPECT_TRUE(ReadBytes(At("WINTER.PNG")) == upper);
+  EXPECT_TRUE(fs::exists(At("winter.trk.png")));
+}
+
+TEST_F(TrkpngRunTest, SeveralInputsGoOnPastOneThatFails) {
+  WriteBytes(At("a.png"), Drawing(5));
+  WriteBytes(At("b.png"), Drawing(6));
+  WriteBytes(At("c.cel"), std::string(800, 'h') + std::string(64000, '\x07'));
+  ExpectRuns({"-q", "a.png", "b.png", "c.cel"});
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"a.png", "a.trk", "b.png", "b.trk", "c.cel", "c.cel.png"}));
+  fs::remove(At("a.trk"));
+  fs::remove(At("b.trk"));
+  const RunResult run = Run({"-q", "a.png", "missing.png", "b.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_TRUE(run.err.starts_with("trkpng: missing.png: ")) << run.err;
+  EXPECT_TRUE(fs::exists(At("a.trk")));
+  EXPECT_TRUE(fs::exists(At("b.trk")));
+}
+
+// An output is never one of the run's inputs, nor a file the run wrote.
+TEST_F(TrkpngRunTest, NoOutputLandsOnAnInputOrAnEarlierOutput) {
+  const std::string image = TrackImage(7);
+  WriteBytes(At("SUMMER.trk"), image);
+  WriteBytes(At("summer.png"), Drawing(8));
+  // summer.png would make summer.trk, which is SUMMER.trk, an input.
+  ExpectRefuses({"SUMMER.trk", "summer.png"}, "summer.trk", "-o");
+  EXPECT_TRUE(ReadBytes(At("SUMMER.trk")) == image);
+  EXPECT_TRUE(fs::exists(At("SUMMER.trk.png")));
+
+  WriteBytes(At("a.png"), Drawing(9));
+  WriteBytes(At("A.TRK.PNG"), Drawing(10));
+  // Both make a.trk, in one case or another: the second is refused.
+  ExpectRefuses({"-q", "a.png", "A.TRK.PNG"}, "A.trk", "written");
+  EXPECT_EQ(ReadBytes(At("a.trk")).size(), 57607u);
+}
+
+TEST_F(TrkpngRunTest, OutputToStandardOutputIsTheFileAlone) {
+  WriteBytes(At("SUMMER.trk"), TrackImage(11));
+  ExpectRuns({"SUMMER.trk"});
+  const RunResult preview = Run({"SUMMER.trk", "-o", "-"});
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_TRUE(preview.out == ReadBytes(At("SUMMER.trk.png")));
+  const RunResult image = Run({"SUMMER.trk.png", "--output", "-"});
+  EXPECT_EQ(image.status, 0);
+  EXPECT_TRUE(image.out == ReadBytes(At("SUMMER.trk")));
+  EXPECT_EQ(preview.err + image.err, "");
+  EXPECT_EQ(ListNames(dir_.path()), (Names{"SUMMER.trk", "SUMMER.trk.png"}));
+}
+
+TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
+  WriteBytes(At("in.png"), Drawing(12));
+  EXPECT_NE(Run({"in.png"}).err.find("pixels changed colour"),
+            std::string::npos);
+  fs::remove(At("in.trk"));
+  EXPECT_EQ(Run({"-q", "in.png"}).err, "");
+  EXPECT_NE(Run({"--quiet", "nothing.png"}).err, "");
+}
+
+TEST_F(TrkpngRunTest, DiffPictureIsWrittenAndReplacedButNoDrawing) {
+  WriteBytes(At("in.png"), Drawing(13));
+  ExpectRuns({"-q", "in.png", "--diff", "changes.png", "--scale", "2"});
+  const testing::DecodedPng diff =
+      testing::DecodePngFile(ReadBytes(At("changes.png")));
+  EXPECT_EQ(diff.width, 640u);
+  EXPECT_EQ(diff.height, 400u);
+  ExpectRuns({"-q", "in.png", "--diff", "changes.png"});
+  const std::string drawing = Drawing(14);
+  WriteBytes(At("mine.png"), drawing);
+  ExpectRefuses({"-q", "in.png", "--diff", "mine.png"}, "mine.png", "--force");
+  EXPECT_TRUE(ReadBytes(At("mine.png")) == drawing);
+}
+
+// A failed write of the help is a failure, as in common tools.
+TEST_F(TrkpngRunTest, HelpThatCannotBeWrittenFails) {
+  for (const char* word : {"--help", "--version"}) {
+    const RunResult run = Run({word}, testing::Output::kFull);
+    EXPECT_EQ(run.status, 1) << word;
+    EXPECT_EQ(run.err, "trkpng: cannot write to standard output\n");
+  }
+}
+
+TEST_F(TrkpngRunTest, TrackNameAgainstTheRuleSaysTheWayOut) {
+  WriteBytes(At("my first track.png"), Drawing(15));
+  const RunResult run = Run({"my first track.png"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "trkpng: my first track.trk: not a name the game can use: one to "
+            "eight characters before the extension, no second full stop, "
+            "none of * ? \" + , : ; < = > [ ] | and no control characters or "
+            "characters from code 127 up; give the track image a name of its "
+            "own with -o NAME.trk\n");
+  EXPECT_EQ(ListNames(dir_.path()), (Names{"my first track.png"}));
+  ExpectRuns({"-q", "my first track.png", "-o", "FIRST.trk"});
+}
+
+TEST_F(TrkpngRunTest, LargestScaleWorks) {
+  const std::string image = TrackImage(16);
+  WriteBytes(At("BIG.trk"), image);
+  ExpectRuns({"--scale", "8", "BIG.trk", "-o", "big.png"});
+  const testing::DecodedPng preview =
+      testing::DecodePngFile(ReadBytes(At("big.png")));
+  EXPECT_EQ(preview.width, 2560u);
+  EXPECT_EQ(preview.height, 1600u);
+  ExpectRuns({"big.png", "-o", "BACK.trk"});
+  EXPECT_TRUE(ReadBytes(At("BACK.trk")) == image);
+}
+
+}  // namespace
+}  // namespace crcsmth
