@@ -72,18 +72,45 @@ const Folder = (() => {
     }
   }
 
-  // Saves `bytes` as `fileName` in the folder and gives the name it went
-  // under. With lookUp, an existing file of that name in another case is
-  // the one replaced. Never writes over `input`, the file opened.
-  async function save(fileName, bytes, { lookUp = false, input = null } = {}) {
-    let handle = lookUp ? await find(fileName) : null;
-    if (!handle) {
-      handle = await directory.getFileHandle(fileName, { create: true });
+  // The file named exactly `fileName`, or null.
+  async function existing(fileName) {
+    try {
+      return await directory.getFileHandle(fileName);
+    } catch (error) {
+      if (error.name === 'NotFoundError' || error.name === 'TypeError') {
+        return null;
+      }
+      throw new Error(reasonOf(error));
     }
-    if (input && (await input.isSameEntry(handle))) {
-      throw new Error(
-        `${handle.name} is the file this track was opened from; ` +
-          'saving would replace it');
+  }
+
+  // Why a file of the folder may not be replaced by a save of `kind`.
+  const kept = {
+    preview: 'holds a picture of its own, which saving would replace; ' +
+        'give the track another name, or move that picture away',
+    changes: 'holds a picture of its own, which saving would replace; ' +
+        'give the track another name, or move that picture away',
+    palette: 'already holds something else; move it away first',
+  };
+
+  // Saves `bytes` as `fileName` in the folder and gives the name it went
+  // under. `kind` ("track", "preview", "changes" or "palette") says what
+  // an existing file may hold to be replaced. With lookUp, an existing
+  // file of that name in another case is the one replaced. Never writes
+  // over `input`, the file opened.
+  async function save(fileName, bytes,
+                      { kind = 'track', lookUp = false, input = null } = {}) {
+    let handle = lookUp ? await find(fileName) : await existing(fileName);
+    if (handle) {
+      if (input && (await input.isSameEntry(handle))) {
+        throw new Error(`${handle.name} is the file this track was opened ` +
+                        'from; saving would replace it');
+      }
+      if (!core.mayReplace(kind, await readAll(handle), bytes)) {
+        throw new Error(`${handle.name} ${kept[kind]}`);
+      }
+    } else {
+      handle = await directory.getFileHandle(fileName, { create: true });
     }
     await writeWhole(handle, bytes);
     return handle.name;

@@ -7,8 +7,8 @@ const Palettes = (() => {
         const fileName = button.dataset.file;
         saved.textContent = '';
         try {
-          saved.textContent = await Files.save(fileName,
-                                               core.paletteFile(fileName));
+          saved.textContent = await Files.save(
+              fileName, core.paletteFile(fileName), { kind: 'palette' });
         } catch (error) {
           saved.textContent = `${fileName} was not saved: ${error.message}.`;
         }

@@ -33,12 +33,6 @@ const Pictures = (() => {
     return Number(zoom.value);
   }
 
-  // The name a file suggests for its track: its own, without extension.
-  function stem(fileName) {
-    const dot = fileName.lastIndexOf('.');
-    return dot > 0 ? fileName.slice(0, dot) : fileName;
-  }
-
   // Opens `file` (a File), from the game folder where `handle` is given.
   async function open(file, handle = null) {
     const kind = core.fileKind(file.name);
@@ -48,7 +42,7 @@ const Pictures = (() => {
     }
     const bytes = await Files.read(core, file, kind);
     source = { fileName: file.name, kind, bytes, handle };
-    nameInput.value = stem(file.name);
+    nameInput.value = core.suggestedName(file.name);
     render(fileError);
   }
 
@@ -153,8 +147,8 @@ const Pictures = (() => {
     const fileName = checked.error ? null : checked.fileName;
     const base = fileName ? fileName.slice(0, -4) : 'NAME';
     saveTrack.textContent = `Save ${base}.trk`;
-    savePreview.textContent = `Save the preview ${base}.png`;
-    saveChanges.textContent = `Save the changes ${base}-changes.png`;
+    savePreview.textContent = `Save the preview ${base}.trk.png`;
+    saveChanges.textContent = `Save the changes ${base}.changes.png`;
     const ready = shown && fileName !== null;
     saveTrack.disabled = !ready;
     savePreview.disabled = !ready;
@@ -190,20 +184,23 @@ const Pictures = (() => {
     nameInput.addEventListener('input', checkName);
     saveTrack.addEventListener('click', () => {
       const fileName = checkName();
-      if (fileName) saveAs(fileName, core.trackImage(), { lookUp: true });
+      if (fileName) {
+        saveAs(fileName, core.trackImage(), { kind: 'track', lookUp: true });
+      }
     });
     savePreview.addEventListener('click', () => {
       const fileName = checkName();
       const png = core.previewPng(scale());
       if (fileName && !png.error) {
-        saveAs(`${fileName.slice(0, -4)}.png`, png);
+        saveAs(`${fileName}.png`, png, { kind: 'preview' });
       }
     });
     saveChanges.addEventListener('click', () => {
       const fileName = checkName();
       const png = core.changesPng(scale());
       if (fileName && !png.error) {
-        saveAs(`${fileName.slice(0, -4)}-changes.png`, png);
+        saveAs(`${fileName.slice(0, -4)}.changes.png`, png,
+               { kind: 'changes' });
       }
     });
     fileInput.disabled = false;

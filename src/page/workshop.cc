@@ -29,6 +29,7 @@
 #include "trkpng/palette_files.h"
 #include "trkpng/palette_match.h"
 #include "trkpng/png_image.h"
+#include "trkpng/replace_rule.h"
 
 namespace crcsmth {
 namespace {
@@ -94,6 +95,19 @@ std::string FileKind(const std::string& name) {
     if (EqualIgnoringCase(extension, std::string(".") + kind)) return kind;
   }
   return "";
+}
+
+// The track name a file suggests: its name without the extension, and for
+// a PNG without a ".trk" or ".cel" left behind it too, so that an edited
+// preview SUMMER.trk.png suggests SUMMER, as trkpng names its import.
+std::string SuggestedName(const std::string& file_name) {
+  const std::string kind = FileKind(file_name);
+  std::string name = file_name.substr(0, file_name.rfind('.'));
+  if (kind == "png") {
+    const std::string inner = FileKind(name);
+    if (inner == "trk" || inner == "cel") name.resize(name.rfind('.'));
+  }
+  return name;
 }
 
 // How much of a file of `kind` the page reads: a picture's bytes past the
@@ -197,6 +211,22 @@ val PaletteFileFor(const std::string& file_name) {
   });
 }
 
+// Whether a save may replace the file `old` in the game folder with `with`
+// unasked: a track image always, a preview only a PNG holding nothing a
+// track does not ("preview"), a picture of changes also another such
+// picture ("changes"), a palette only itself ("palette").
+bool MayReplaceFile(const std::string& saved, const val& old, const val& with) {
+  const Replaceable rule = saved == "preview"   ? Replaceable::kTrackPng
+                           : saved == "changes" ? Replaceable::kDiffPng
+                           : saved == "palette" ? Replaceable::kSameContent
+                                                : Replaceable::kAlways;
+  try {
+    return MayReplace(rule, BytesOf(old), BytesOf(with));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 // NAME.trk for the track name `name`, where the game can use that name:
 // {fileName}.
 val TrackFileName(const std::string& name) {
@@ -296,6 +326,7 @@ val FindName(const val& names, const std::string& wanted) {
 
 EMSCRIPTEN_BINDINGS(workshop) {
   emscripten::function("fileKind", &FileKind);
+  emscripten::function("suggestedName", &SuggestedName);
   emscripten::function("bytesToRead", &BytesToRead);
   emscripten::function("openPicture", &OpenPicture);
   emscripten::function("screenColours", &ScreenColours);
@@ -303,6 +334,7 @@ EMSCRIPTEN_BINDINGS(workshop) {
   emscripten::function("previewPng", &PreviewPng);
   emscripten::function("changesPng", &ChangesPng);
   emscripten::function("paletteFile", &PaletteFileFor);
+  emscripten::function("mayReplace", &MayReplaceFile);
   emscripten::function("trackFileName", &TrackFileName);
   emscripten::function("readTrackList", &ReadTrackListBytes);
   emscripten::function("editTrackList", &EditTrackList);
