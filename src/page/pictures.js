@@ -10,6 +10,7 @@ const Pictures = (() => {
   const keepIndices = element('keep-indices');
   const zoom = element('zoom');
   const screen = element('screen');
+  const caption = element('screen-caption');
   const notes = element('notes');
   const noNotes = element('no-notes');
   const showChanges = element('show-changes');
@@ -76,6 +77,7 @@ const Pictures = (() => {
     const context = screen.getContext('2d');
     context.clearRect(0, 0, screen.width, screen.height);
     screen.setAttribute('aria-label', 'No track is open.');
+    caption.textContent = 'No track is open.';
     showNotes([]);
     showChanges.checked = false;
     showChanges.disabled = true;
@@ -117,6 +119,8 @@ const Pictures = (() => {
     screen.setAttribute('aria-label',
         `The track from ${source.fileName} as the game shows it, ` +
         `${scale()} times the game's size.`);
+    caption.textContent =
+        `The track from ${source.fileName} as the game shows it.`;
     drawChanges();
   }
 
@@ -172,7 +176,10 @@ const Pictures = (() => {
     core = workshopCore;
     onSaved = whenSaved;
     fileInput.addEventListener('change', () => {
-      if (fileInput.files.length > 0) open(fileInput.files[0]);
+      const [file] = fileInput.files;
+      // Cleared, so that the same file chosen again is read again.
+      fileInput.value = '';
+      if (file) open(file);
     });
     for (const option of [dither, keepIndices]) {
       option.addEventListener('change', () => {

@@ -31,9 +31,9 @@ const TrackList = (() => {
       return item;
     }));
     const used = shownEntries.length;
-    count.textContent = used > places
-        ? `${used} tracks: more than the ${places} the game keeps.`
-        : `${used} of the game's ${places} places used.`;
+    count.textContent = `${list.fileName}: ` + (used > places
+        ? `${used} tracks, more than the ${places} the game keeps.`
+        : `${used} of the game's ${places} places used.`);
   }
 
   function enableEdits(enabled) {
@@ -134,7 +134,10 @@ const TrackList = (() => {
   function start(workshopCore) {
     core = workshopCore;
     fileInput.addEventListener('change', () => {
-      if (fileInput.files.length > 0) open(fileInput.files[0]);
+      const [file] = fileInput.files;
+      // Cleared, so that the same file chosen again is read again.
+      fileInput.value = '';
+      if (file) open(file);
     });
     form.addEventListener('submit', (event) => {
       event.preventDefault();
