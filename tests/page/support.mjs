@@ -49,10 +49,12 @@ export function notesOf(stderr, input) {
 // Opens the page from disk in a new context of `browser`. Every request
 // the page makes is recorded; done() checks that the page asked for
 // nothing but itself and threw nothing.
-export async function openPage(browser, options = {}) {
+// `prepare(context)` runs before the page is opened.
+export async function openPage(browser, { prepare = null, ...options } = {}) {
   const context = await browser.newContext({
     acceptDownloads: true, viewport: { width: 1024, height: 768 },
     ...options });
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   const requests = [];
   const errors = [];
@@ -65,8 +67,8 @@ export async function openPage(browser, options = {}) {
   await page.goto(address);
   await page.waitForSelector('html[data-ready-ms]');
   async function done() {
-    assert.deepEqual(errors, []);
     assert.deepEqual(requests.filter((url) => url !== address), []);
+    assert.deepEqual(errors, []);
     await context.close();
   }
   return { page, requests, done };
