@@ -77,6 +77,9 @@ test('the whole path works with the keyboard alone', async () => {
   assert.equal(run(crcsmth, ['-A', 'autumn'], folder).status, 0);
 
   const { page, done } = await openPage(browser);
+  // The browser is told to hand file choosers to the test from now on, well
+  // before the first one opens.
+  page.on('filechooser', () => {});
   await tabTo(page, '#open-folder');
   await tabTo(page, '#picture-file');
   await chooseWithKey(page, 'Enter', path.join(folder, 'summer.cel'));
