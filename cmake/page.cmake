@@ -63,3 +63,25 @@ else()
   install(FILES ${CRCSMTH_PAGE_FILE}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/crcsmth)
 endif()
+
+# The page's tests drive Debian's chromium through playwright-core (npm ci
+# in tests/page), comparing the page with the programs built here; CTest
+# runs them where all of that is present.
+if(CRCSMTH_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING AND TARGET trkpng)
+  find_program(CRCSMTH_NODE node)
+  find_program(CRCSMTH_CHROMIUM NAMES chromium chromium-browser)
+  set(page_tests ${PROJECT_SOURCE_DIR}/tests/page)
+  if(CRCSMTH_NODE AND CRCSMTH_CHROMIUM AND
+     EXISTS ${page_tests}/node_modules/playwright-core)
+    file(GLOB page_test_files ${page_tests}/*.test.mjs)
+    add_test(NAME page_test
+             COMMAND ${CRCSMTH_NODE} --test ${page_test_files}
+             WORKING_DIRECTORY ${page_tests})
+    set_tests_properties(page_test PROPERTIES
+      ENVIRONMENT "CRCSMTH_BUILD=${PROJECT_BINARY_DIR};CRCSMTH_CHROMIUM=${CRCSMTH_CHROMIUM}")
+  else()
+    message(STATUS "The page's tests need node, chromium and "
+                   "playwright-core (npm ci in tests/page); CTest leaves "
+                   "them out")
+  endif()
+endif()
