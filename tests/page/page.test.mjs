@@ -84,6 +84,7 @@ test('the whole path works with the keyboard alone', async () => {
   await tabTo(page, '#picture-file');
   await chooseWithKey(page, 'Enter', path.join(folder, 'summer.cel'));
   await page.waitForSelector('#screen[data-open-ms]', { state: 'attached' });
+  await tabTo(page, '.frame');
   await tabTo(page, '#dither');
   await page.keyboard.press('Space');
   assert.ok(await page.isChecked('#dither'));
@@ -91,7 +92,6 @@ test('the whole path works with the keyboard alone', async () => {
   await tabTo(page, '#zoom');
   await page.keyboard.press('ArrowDown');
   assert.equal(await page.inputValue('#zoom'), '3');
-  await tabTo(page, '.frame');
   await tabTo(page, '#track-name');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('summer');
