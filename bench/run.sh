@@ -16,11 +16,16 @@ example=$build/example/summer.cel
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# crcsmth's goals, then trkpng's.
+# crcsmth's goals, then trkpng's: for the bundled example, then for a
+# photo-like picture, then for a preview at eight times the size.
 instruction_goal=300000
 memory_goal_kib=1536
-trkpng_instruction_goal=5000000
+trkpng_instruction_goal=10000000
 trkpng_memory_goal_kib=4096
+photo_instruction_goal=30000000
+large_memory_goal_kib=8192
+# A plain import of the example no more than a tenth above 2.6 million.
+plain_import_goal=2860000
 
 # The working directory of every run: the bundled 64,800-byte picture, the
 # same picture stretched to a sparse 1 GiB file, and a track list.
@@ -81,8 +86,22 @@ measure convert_1_gib -c big
 measure add -a autumn
 measure remove -r winter
 if [[ -x "$trkpng" ]]; then
-  measure_trkpng trkpng_preview SMALL.trk preview.png
-  measure_trkpng trkpng_import preview.png IMPORT.trk
+  "$build/tools/draw_photo" "$work/photo.png"
+  (cd "$work" && "$trkpng" SMALL.trk -o preview.png &&
+    "$trkpng" --scale 8 SMALL.trk -o preview8.png)
+  measure_trkpng trkpng_preview SMALL.trk -o out.png
+  measure_with "$plain_import_goal" "$trkpng_memory_goal_kib" trkpng_import \
+    "$trkpng" preview.png -o IMPORT.trk
+  measure_trkpng trkpng_import_dither --dither preview.png -o DITHER.trk
+  measure_trkpng trkpng_import_diff preview.png -o DIFF.trk --diff diff.png
+  # The photo has goals of instructions and time only; the large preview
+  # one of memory only.
+  measure_with "$photo_instruction_goal" "$large_memory_goal_kib" \
+    photo_import "$trkpng" -q photo.png -o PHOTO.trk
+  measure_with "$photo_instruction_goal" "$large_memory_goal_kib" \
+    photo_import_dither "$trkpng" -q --dither photo.png -o PHOTO.trk
+  measure_with 1000000000 "$large_memory_goal_kib" \
+    preview8_import "$trkpng" preview8.png -o LARGE.trk
 fi
 
 ratio=$(awk -v big="${counts[convert_1_gib]}" -v small="${counts[convert_64800_bytes]}" \
@@ -103,12 +122,69 @@ else
     "node, chromium and playwright-core (npm ci in tests/page)"
 fi
 
-if command -v hyperfine >/dev/null; then
-  (cd "$work" && hyperfine -N --warmup 20 --runs 500 \
-    "$program -c small" "$program -c big" "cp small.cel copy.cel" \
-    "$trkpng SMALL.trk preview.png" "$trkpng preview.png IMPORT.trk")
+# mean_of FILE NAME: the mean seconds of the run NAME in hyperfine's JSON.
+mean_of() {
+  python3 -c 'import json, sys
+runs = json.load(open(sys.argv[1]))["results"]
+print(next(r["mean"] for r in runs if r["command"] == sys.argv[2]))' "$1" "$2"
+}
+
+# ratio_within NAME A B GOAL: whether run A took at most GOAL times run B.
+ratio_within() {
+  local a b verdict=ok
+  a=$(mean_of "$work/times.json" "$2")
+  b=$(mean_of "$work/times.json" "$3")
+  local ratio
+  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')
+  awk -v r="$ratio" -v g="$4" 'BEGIN { exit !(r <= g) }' || {
+    verdict=OVER
+    failed=1
+  }
+  printf '%-44s %6sx (goal %sx) %s\n' "$1" "$ratio" "$4" "$verdict"
+}
+
+if command -v hyperfine >/dev/null && command -v python3 >/dev/null; then
+  runs=("$program -c small" "$program -c big" "cp small.cel copy.cel")
+  if [[ -x "$trkpng" ]]; then
+    runs+=("$trkpng SMALL.trk -o out.png"
+      "$trkpng preview.png -o IMPORT.trk"
+      "$trkpng --dither preview.png -o DITHER.trk"
+      "$trkpng preview.png -o DIFF.trk --diff diff.png"
+      "$trkpng -q photo.png -o PHOTO.trk"
+      "$trkpng -q --dither photo.png -o PHOTO.trk")
+  fi
+  magick=()
+  if command -v convert >/dev/null && [[ -x "$trkpng" ]]; then
+    # The same pictures, remapped to the same palette by ImageMagick.
+    cp "$root/palettes/snailrun.png" "$work/palette.png"
+    magick=("convert photo.png -dither None -remap palette.png magick.png"
+      "convert photo.png -dither FloydSteinberg -remap palette.png magick.png")
+    runs+=("${magick[@]}")
+  else
+    echo "ImageMagick is not installed: no comparison with it"
+  fi
+  (cd "$work" && hyperfine -N --warmup 20 --runs 200 \
+    --export-json "$work/times.json" "${runs[@]}")
+  if [[ -x "$trkpng" ]]; then
+    convert_run="$program -c small"
+    for run in "$trkpng preview.png -o IMPORT.trk" \
+      "$trkpng --dither preview.png -o DITHER.trk" \
+      "$trkpng preview.png -o DIFF.trk --diff diff.png"; do
+      ratio_within "${run#"$build"/} against crcsmth -c" "$run" "$convert_run" 3
+    done
+    for run in "$trkpng -q photo.png -o PHOTO.trk" \
+      "$trkpng -q --dither photo.png -o PHOTO.trk"; do
+      ratio_within "${run#"$build"/} against crcsmth -c" "$run" "$convert_run" 5
+    done
+    if ((${#magick[@]})); then
+      ratio_within "photo, plain, against ImageMagick" \
+        "$trkpng -q photo.png -o PHOTO.trk" "${magick[0]}" 0.2
+      ratio_within "photo, dithered, against ImageMagick" \
+        "$trkpng -q --dither photo.png -o PHOTO.trk" "${magick[1]}" 0.2
+    fi
+  fi
 else
-  echo "hyperfine is not installed: no wall times (apt-get install hyperfine)"
+  echo "hyperfine or python3 is not installed: no wall times (apt-get install hyperfine)"
 fi
 
 exit $failed

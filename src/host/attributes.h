@@ -1,13 +1,28 @@
 #ifndef CRCSMTH_HOST_ATTRIBUTES_H_
 #define CRCSMTH_HOST_ATTRIBUTES_H_
 
+#include <sys/types.h>
+
 namespace crcsmth {
 
-// Copies the ACLs (with the permission bits they govern) and the other
-// extended attributes of the open file `from` to the open file `to`. An
-// attribute that the file system cannot hold is lost without a word.
-// Returns 0, or the first error that the file system could have avoided.
-int CopyAttributes(int from, int to);
+// What a replacement carries over from the old file, open as `from`, to the
+// new one, open as `to`. What the file system cannot hold (a FAT file
+// system has no modes, ACLs or attributes) is left out without a word, as
+// cp leaves it out. Each returns 0, or the first error that the file system
+// could have avoided.
+
+// Gives `to` the permission bits `mode` (set-ID and sticky bits among them)
+// and the ACL of `from`. Where `limit_group`, the owning group gets no more
+// than everyone else: the ACL's group:: entry, which without further
+// entries is the mode's group bits, is cut down to the other:: entry; named
+// entries and the mask stay as they are.
+int CopyPermissions(int from, int to, mode_t mode, bool limit_group);
+
+// Copies the extended attributes other than ACLs. A privileged process
+// copies every one that a copy of a file takes, except the file
+// capabilities (security.capability); any other copies only the "user."
+// ones, and leaves "security." and "trusted." to the system.
+int CopyExtendedAttributes(int from, int to, bool privileged);
 
 }  // namespace crcsmth
 

@@ -15,8 +15,8 @@ Location Locate(std::string_view name, NameRule rule) {
     const std::string path(name);
     const std::size_t slash = path.find_last_of("/\\");
     const std::string own = path.substr(slash == path.npos ? 0 : slash + 1);
-    if (own.empty()) Fail(path + ": not a file name");
-    if (IsDeviceName(own)) Fail(path + ": the name of a device");
+    if (own.empty()) Fail("not a file name");
+    if (IsDeviceName(own)) Fail("the name of a device");
     return {path, PathExists(path)};
   }
   if (rule == NameRule::kDosFile) {
@@ -26,9 +26,9 @@ Location Locate(std::string_view name, NameRule rule) {
     const std::string directory(
         name.substr(0, slash == name.npos ? 0 : slash + 1));
     const DosPath dos = ParseDosPath(own);
-    if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+    if (IsDeviceName(dos.file)) Fail("the name of a device");
     if (!directory.empty() && !PathExists(directory)) {
-      Fail(directory + ": no such directory");
+      Fail("no such directory: " + directory);
     }
     if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
       return {std::move(*found), true};
@@ -36,11 +36,11 @@ Location Locate(std::string_view name, NameRule rule) {
     return {JoinPath(directory, dos.file), false};
   }
   const DosPath dos = ParseDosPath(name);
-  if (IsDeviceName(dos.file)) Fail(dos.file + ": the name of a device");
+  if (IsDeviceName(dos.file)) Fail("the name of a device");
   std::string directory = dos.absolute ? RootDirectory() : "";
   for (const std::string& part : dos.directories) {
     std::optional<std::string> found = FindEntry(directory, part);
-    if (!found) Fail(JoinPath(directory, part) + ": no such directory");
+    if (!found) Fail("no such directory: " + part);
     directory = std::move(*found);
   }
   if (std::optional<std::string> found = FindEntry(directory, dos.file)) {
@@ -51,7 +51,7 @@ Location Locate(std::string_view name, NameRule rule) {
 
 std::string FindExisting(std::string_view name, NameRule rule) {
   Location location = Locate(name, rule);
-  if (!location.exists) Fail(location.path + ": no such file");
+  if (!location.exists) Fail("no such file");
   return std::move(location.path);
 }
 

@@ -3,10 +3,13 @@
 
 // The program's files on the host, with DOS's conventions. Every name here is
 // a name the program formed (see dos/dos_name.h): each part of it is looked up
-// ignoring the case of a to z, an exact match first; where a part has no
-// exact match and several that differ in case only, that is a failure. Every
-// host error raises a Failure that carries the host's error text and the
-// path; nothing ever asks the user a question.
+// ignoring the case of a to z; where several entries of a directory match a
+// part, whether one of them matches exactly or not, that is a failure: DOS
+// never holds two such entries, and another user's look-alike must never
+// stand in for the one meant. A failure raises a Failure whose reason is a
+// few words about the file ("no such file"), the host's error text where
+// there is one, and no path: the caller names the file as it was given.
+// Nothing ever asks the user a question.
 
 #include <cstddef>
 #include <cstdint>
@@ -95,17 +98,26 @@ class FileHold {
 // Replaces the file `name` whole with `pieces`, one after the other, each in
 // one write: the bytes go to a new file beside it, which is synced to disk
 // and then renamed over it. A missing file is created under the name as
-// formed, in the directory that look-up found, with the host's ordinary
-// permissions.
+// formed, in the directory that look-up found, as any program creates a
+// file (the host's umask or the directory's default permissions apply).
+// Once the file's directory is found, everything is done there through a
+// handle of it, so no later change of another directory on the path moves
+// the new file elsewhere. The new file's name is no longer than the
+// target's wherever the target's is near the host's limit.
 //
 // An existing file is opened first as any writer would open it, so the host
 // applies every rule and protection it has: where the name is a link, the
 // file replaced is the one the host reaches through it, and a link it
-// refuses to follow is a failure; the link itself stays. A file with no
-// write permission at all (DOS's read-only attribute) is refused for every
-// user. The new file keeps the old one's permission bits, its group where
-// the user may keep it (owner and group for root), and its ACLs and other
-// extended attributes where the file system holds them.
+// refuses to follow, or one that leads to no file, is a failure; the link
+// itself stays. A file with no write permission at all (DOS's read-only
+// attribute) is refused for every user, and so is one that the host
+// protects from writers in a shared directory (Linux: fs.protected_regular)
+// although opening it for writing would not ask. The new file keeps the old
+// one's permission bits, its group where the user may keep it (owner and
+// group for root; where not, the group's own rights are cut down to
+// everyone else's), and its ACLs and extended attributes (only the user's
+// own kind for an unprivileged user, and never file capabilities), each
+// where the file system holds it; where it cannot, the file goes without.
 //
 // Raises a Failure, before writing anything, when the name breaks the 8.3
 // rule, an existing file may not be written or is not a regular file, or it

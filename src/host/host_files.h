@@ -36,9 +36,9 @@ std::string RootDirectory();
 // `part` inside `directory` ("" for the current one).
 std::string JoinPath(const std::string& directory, std::string_view part);
 
-// The entry of `directory` that `part` names, where there is one: the exact
-// one, else the only one that differs in the case of a to z alone. Raises a
-// Failure where several differ in case alone, or the directory cannot be
+// The entry of `directory` that `part` names, where there is one: the only
+// one that equals it when a to z are taken as A to Z. Raises a Failure where
+// several do, the exact name among them or not, or the directory cannot be
 // read.
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part);

@@ -15,6 +15,11 @@ namespace {
 // other for most eyes.
 constexpr Rgba kSlightColour = {255, 255, 0, 255};      // yellow
 constexpr Rgba kNoticeableColour = {255, 0, 255, 255};  // magenta
+// The picture is indexed: each entry's colour dimmed, but for the last two,
+// which are black in the game's palette like entry 0, and so are free for
+// the marks.
+constexpr std::uint8_t kSlightIndex = 254;
+constexpr std::uint8_t kNoticeableIndex = 255;
 
 // Dimmed to two fifths, so that the marks stand out.
 std::uint8_t Dim(std::uint8_t component) {
@@ -25,29 +30,34 @@ Rgba Dimmed(Rgba colour) {
   return {Dim(colour.red), Dim(colour.green), Dim(colour.blue), 255};
 }
 
+std::array<Rgba, 256> DiffPalette() {
+  std::array<Rgba, 256> palette = PreviewPalette();
+  for (Rgba& colour : palette) colour = Dimmed(colour);
+  palette[kSlightIndex] = kSlightColour;
+  palette[kNoticeableIndex] = kNoticeableColour;
+  return palette;
+}
+
 }  // namespace
 
 std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale) {
-  std::vector<std::uint8_t> colours(kCanvasBytes * 3);  // rows 0-19 black
+  std::vector<std::uint8_t> indices(kCanvasBytes);  // rows 0-19 black
   for (std::size_t i = 0; i < result.pixels.size(); ++i) {
-    Rgba colour = PreviewColour(result.pixels[i]);
+    std::uint8_t& index = indices[kTrackImageOffset + i];
     switch (result.changes[i]) {
       case PixelChange::kNone:
-        colour = Dimmed(colour);
+        index = result.pixels[i];
+        if (index == kSlightIndex || index == kNoticeableIndex) index = 0;
         break;
       case PixelChange::kSlight:
-        colour = kSlightColour;
+        index = kSlightIndex;
         break;
       case PixelChange::kNoticeable:
-        colour = kNoticeableColour;
+        index = kNoticeableIndex;
         break;
     }
-    std::uint8_t* pixel = &colours[(kTrackImageOffset + i) * 3];
-    pixel[0] = colour.red;
-    pixel[1] = colour.green;
-    pixel[2] = colour.blue;
   }
-  return EncodeRgbPng(colours, scale);
+  return EncodeIndexedPng(indices, kCanvasWidth, scale, DiffPalette());
 }
 
 bool IsDiffPicture(std::span<const std::byte> png) {
@@ -55,12 +65,8 @@ bool IsDiffPicture(std::span<const std::byte> png) {
     return (std::uint32_t{c.red} << 24) | (std::uint32_t{c.green} << 16) |
            (std::uint32_t{c.blue} << 8) | c.alpha;
   };
-  std::vector<std::uint32_t> colours = {key(kSlightColour),
-                                        key(kNoticeableColour)};
-  for (unsigned entry = 0; entry < 256; ++entry) {
-    colours.push_back(
-        key(Dimmed(PreviewColour(static_cast<std::uint8_t>(entry)))));
-  }
+  std::vector<std::uint32_t> colours;
+  for (const Rgba& colour : DiffPalette()) colours.push_back(key(colour));
   std::sort(colours.begin(), colours.end());
   try {
     const PngPicture picture = DecodePng(png);

@@ -57,7 +57,8 @@ void DitherColours(const PngPicture& picture, ImportResult& result) {
           matcher.Nearest(LabOfLinear(target.red, target.green, target.blue));
       result.pixels[at] = entry;
       ++result.changed;
-      result.changes[at] = ChangeBetween(LabOf(seen), matcher.palette()[entry]);
+      result.changes[at] = ChangeOfDistance(
+          SquaredDistance(LabOf(seen), matcher.palette()[entry]));
       if (result.changes[at] == PixelChange::kNoticeable) ++result.noticeable;
       const Light left{target.red - shown[entry].red,
                        target.green - shown[entry].green,

@@ -35,20 +35,27 @@ bool DefaultOnUsedIndices(const PngPicture& picture) {
 void KeepIndices(const PngPicture& picture, ImportResult& result) {
   result.indices_kept = true;
   result.pixels.assign(picture.indices.begin() + kFirst, picture.indices.end());
+  // How each index fares, worked out once.
+  std::array<PixelChange, 256> change{};
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    const auto index = static_cast<std::uint8_t>(i);
+    const Rgba seen = OverBlack(picture.palette[i]);
+    if (!ShowsAs(seen, index)) {
+      change[i] = ChangeOfDistance(
+          SquaredDistance(LabOf(seen), LabOf(PreviewColour(index))));
+    }
+  }
   std::array<bool, 256> counted{};
-  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-    const std::uint8_t index = picture.indices[i];
-    const Rgba seen = OverBlack(picture.palette[index]);
-    if (ShowsAs(seen, index)) continue;
+  for (std::size_t i = 0; i < kTrackImageLength; ++i) {
+    const std::uint8_t index = result.pixels[i];
+    if (change[index] == PixelChange::kNone) continue;
     if (!counted[index]) {
       counted[index] = true;
       ++result.indices_shown_otherwise;
     }
     ++result.changed;
-    const PixelChange change =
-        ChangeBetween(LabOf(seen), LabOf(PreviewColour(index)));
-    result.changes[i - kFirst] = change;
-    if (change == PixelChange::kNoticeable) ++result.noticeable;
+    result.changes[i] = change[index];
+    if (change[index] == PixelChange::kNoticeable) ++result.noticeable;
   }
 }
 
@@ -56,14 +63,11 @@ void KeepIndices(const PngPicture& picture, ImportResult& result) {
 void MatchColours(const PngPicture& picture, ImportResult& result) {
   PaletteMatcher matcher;
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-    const Rgba seen = OverBlack(picture.ColourAt(i));
-    bool exact = false;
-    const std::uint8_t entry = matcher.Match(seen, exact);
-    result.pixels[i - kFirst] = entry;
-    if (exact) continue;
+    const Match match = matcher.MatchColour(OverBlack(picture.ColourAt(i)));
+    result.pixels[i - kFirst] = match.entry;
+    if (match.exact) continue;
     ++result.changed;
-    const PixelChange change =
-        ChangeBetween(LabOf(seen), matcher.palette()[entry]);
+    const PixelChange change = ChangeOfDistance(match.squared_distance);
     result.changes[i - kFirst] = change;
     if (change == PixelChange::kNoticeable) ++result.noticeable;
   }
@@ -82,9 +86,8 @@ std::string Count(std::size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-PixelChange ChangeBetween(const Lab& seen, const Lab& shown) {
-  return SquaredDistance(seen, shown) >
-                 kNoticeableDistance * kNoticeableDistance
+PixelChange ChangeOfDistance(double squared_distance) {
+  return squared_distance > kNoticeableDistance * kNoticeableDistance
              ? PixelChange::kNoticeable
              : PixelChange::kSlight;
 }

@@ -9,8 +9,6 @@
 
 namespace crcsmth {
 
-struct Lab;  // palette_match.h
-
 struct ImportOptions {
   // Spreads each pixel's error over its neighbours (Floyd-Steinberg), for
   // gradients and photos; flat colour stays as it is.
@@ -29,9 +27,9 @@ enum class PixelChange : std::uint8_t {
 // The CIE76 distance above which most eyes see a difference.
 inline constexpr double kNoticeableDistance = 2.3;
 
-// How far the colour `seen` moves when the game shows `shown` instead.
-// REQUIRES: the two differ.
-PixelChange ChangeBetween(const Lab& seen, const Lab& shown);
+// How a pixel fared whose colour moved by `squared_distance`, the square
+// of the CIE76 distance. REQUIRES: the colour moved.
+PixelChange ChangeOfDistance(double squared_distance);
 
 struct ImportResult {
   // The track image's 57,600 pixel bytes, rows 20 to 199.

@@ -68,7 +68,7 @@ std::vector<std::byte> Swatch() {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     cells[i] = static_cast<std::uint8_t>(i);
   }
-  return EncodeIndexedPng(cells, 16, kSwatchCell);
+  return EncodeIndexedPng(cells, 16, kSwatchCell, PreviewPalette());
 }
 
 }  // namespace

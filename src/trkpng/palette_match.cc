@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "picture/palette.h"
+#include "trkpng/nearest_search.h"
 
 namespace crcsmth {
 namespace {
@@ -18,33 +20,75 @@ std::uint32_t SixBitKey(unsigned red, unsigned green, unsigned blue) {
   return (red << 12) | (green << 6) | blue;
 }
 
-// Each distinct default colour's 6-bit key with its lowest entry, in key
-// order.
-struct KeyedEntry {
-  std::uint32_t key;
-  std::uint8_t entry;
-};
-const std::vector<KeyedEntry>& EntriesByKey() {
-  static const std::vector<KeyedEntry> entries = [] {
-    std::vector<KeyedEntry> keyed;
-    for (unsigned i = 0; i < 256; ++i) {
-      const Rgb& entry = DefaultPalette()[i];
-      keyed.push_back({SixBitKey(entry.red, entry.green, entry.blue),
-                       static_cast<std::uint8_t>(i)});
-    }
-    // Stable, so the lowest entry comes first among equal keys.
-    std::stable_sort(
-        keyed.begin(), keyed.end(),
-        [](const KeyedEntry& a, const KeyedEntry& b) { return a.key < b.key; });
-    return keyed;
+// Which 8-bit values are a usual form of their own top six bits.
+const std::array<bool, 256>& ScaledValues() {
+  static const std::array<bool, 256> scaled = [] {
+    std::array<bool, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) table[v] = IsScalingOf(v, v >> 2);
+    return table;
   }();
-  return entries;
+  return scaled;
 }
 
-double LabCurve(double t) {
+// For every 6-bit colour, 1 + the lowest default entry of it, 0 for none.
+// The table is mostly zeros, which cost nothing until they are read.
+const std::array<std::uint8_t, 1 << 18>& EntriesByKey() {
+  static const auto* const entries = [] {
+    static std::array<std::uint8_t, 1 << 18> table;
+    for (unsigned i = 256; i-- > 0;) {
+      const Rgb& entry = DefaultPalette()[i];
+      // From the top down, so that the lowest entry of a colour stays.
+      table[SixBitKey(entry.red, entry.green, entry.blue)] =
+          static_cast<std::uint8_t>(i + 1);
+    }
+    return &table;
+  }();
+  return *entries;
+}
+
+// The CIELAB curve, cube root above a small threshold and a line below,
+// looked up in a table between 0 and kCurveEnd with straight steps between
+// its points: closer to the curve than a thousandth of a unit of
+// lightness, at a fraction of the cost.
+constexpr double kCurveEnd = 1.25;
+constexpr std::size_t kCurveSteps = 4096;
+
+double ExactLabCurve(double t) {
   constexpr double kEpsilon = 216.0 / 24389.0;
   constexpr double kKappa = 24389.0 / 27.0;
   return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+}
+
+// What turning colours into CIELAB looks up, worked out once.
+struct LabTables {
+  std::array<double, 256> linear;  // each 8-bit sRGB component in light
+  std::array<double, kCurveSteps + 2> curve;
+
+  LabTables() {
+    for (std::size_t i = 0; i < linear.size(); ++i) {
+      const double c = static_cast<double>(i) / 255.0;
+      linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      curve[i] = ExactLabCurve(kCurveEnd * static_cast<double>(i) /
+                               static_cast<double>(kCurveSteps));
+    }
+  }
+
+  double Curve(double t) const {
+    const double at = t * (static_cast<double>(kCurveSteps) / kCurveEnd);
+    if (!(at >= 0 && at < static_cast<double>(kCurveSteps))) {
+      return ExactLabCurve(t);
+    }
+    const auto step = static_cast<std::size_t>(at);
+    const double part = at - static_cast<double>(step);
+    return curve[step] + (curve[step + 1] - curve[step]) * part;
+  }
+};
+
+const LabTables& Tables() {
+  static const LabTables tables;
+  return tables;
 }
 
 std::uint8_t BlendOverBlack(std::uint8_t component, std::uint8_t alpha) {
@@ -60,20 +104,14 @@ std::size_t SlotOf(std::uint32_t rgb) {
 }  // namespace
 
 std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
-  const unsigned red = colour.red >> 2;
-  const unsigned green = colour.green >> 2;
-  const unsigned blue = colour.blue >> 2;
-  if (!IsScalingOf(colour.red, red) || !IsScalingOf(colour.green, green) ||
-      !IsScalingOf(colour.blue, blue)) {
+  const std::array<bool, 256>& scaled = ScaledValues();
+  if (!scaled[colour.red] || !scaled[colour.green] || !scaled[colour.blue]) {
     return std::nullopt;
   }
-  const std::uint32_t key = SixBitKey(red, green, blue);
-  const std::vector<KeyedEntry>& entries = EntriesByKey();
-  const auto found = std::lower_bound(
-      entries.begin(), entries.end(), key,
-      [](const KeyedEntry& entry, std::uint32_t k) { return entry.key < k; });
-  if (found == entries.end() || found->key != key) return std::nullopt;
-  return found->entry;
+  const std::uint8_t found = EntriesByKey()[SixBitKey(
+      colour.red >> 2u, colour.green >> 2u, colour.blue >> 2u)];
+  if (found == 0) return std::nullopt;
+  return static_cast<std::uint8_t>(found - 1);
 }
 
 bool ShowsAs(Rgba colour, std::uint8_t entry) {
@@ -84,46 +122,34 @@ bool ShowsAs(Rgba colour, std::uint8_t entry) {
 }
 
 Rgba OverBlack(Rgba colour) {
+  if (colour.alpha == 255) return colour;
   return {BlendOverBlack(colour.red, colour.alpha),
           BlendOverBlack(colour.green, colour.alpha),
           BlendOverBlack(colour.blue, colour.alpha), 255};
 }
 
-double LinearOf(std::uint8_t component) {
-  static const std::array<double, 256> linear = [] {
-    std::array<double, 256> table;
-    for (std::size_t i = 0; i < 256; ++i) {
-      const double c = static_cast<double>(i) / 255.0;
-      table[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    }
-    return table;
-  }();
-  return linear[component];
-}
+double LinearOf(std::uint8_t component) { return Tables().linear[component]; }
 
 // sRGB under standard daylight white, as paint programs mean their colours.
 Lab LabOfLinear(double red, double green, double blue) {
-  const double x =
-      (0.4124564 * red + 0.3575761 * green + 0.1804375 * blue) / 0.95047;
+  constexpr double kWhiteX = 0.95047;
+  constexpr double kWhiteZ = 1.08883;
+  const double x = (0.4124564 / kWhiteX) * red + (0.3575761 / kWhiteX) * green +
+                   (0.1804375 / kWhiteX) * blue;
   const double y = 0.2126729 * red + 0.7151522 * green + 0.0721750 * blue;
-  const double z =
-      (0.0193339 * red + 0.1191920 * green + 0.9503041 * blue) / 1.08883;
-  const double fx = LabCurve(x);
-  const double fy = LabCurve(y);
-  const double fz = LabCurve(z);
+  const double z = (0.0193339 / kWhiteZ) * red + (0.1191920 / kWhiteZ) * green +
+                   (0.9503041 / kWhiteZ) * blue;
+  const LabTables& tables = Tables();
+  const double fx = tables.Curve(x);
+  const double fy = tables.Curve(y);
+  const double fz = tables.Curve(z);
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
 Lab LabOf(Rgba colour) {
-  return LabOfLinear(LinearOf(colour.red), LinearOf(colour.green),
-                     LinearOf(colour.blue));
-}
-
-double SquaredDistance(const Lab& a, const Lab& b) {
-  const double dl = a.l - b.l;
-  const double da = a.a - b.a;
-  const double db = a.b - b.b;
-  return dl * dl + da * da + db * db;
+  const LabTables& tables = Tables();
+  return LabOfLinear(tables.linear[colour.red], tables.linear[colour.green],
+                     tables.linear[colour.blue]);
 }
 
 Rgba PreviewColour(std::uint8_t entry) {
@@ -132,72 +158,47 @@ Rgba PreviewColour(std::uint8_t entry) {
 }
 
 PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
+  std::vector<NearestSearch::Point> points;
   for (std::size_t i = 0; i < 256; ++i) {
     const auto entry = static_cast<std::uint8_t>(i);
     palette_[i] = LabOf(PreviewColour(entry));
     // An entry of the same colour as a lower one can never be the nearest.
-    if (std::none_of(by_lightness_.begin(), by_lightness_.end(),
-                     [&](const Candidate& c) {
-                       return DefaultPalette()[c.entry] ==
+    if (std::none_of(points.begin(), points.end(),
+                     [&](const NearestSearch::Point& point) {
+                       return DefaultPalette()[point.entry] ==
                               DefaultPalette()[entry];
                      })) {
-      by_lightness_.push_back({palette_[i], entry});
+      points.push_back({palette_[i], entry});
     }
   }
-  std::stable_sort(
-      by_lightness_.begin(), by_lightness_.end(),
-      [](const Candidate& a, const Candidate& b) { return a.lab.l < b.lab.l; });
+  search_ = std::make_unique<const NearestSearch>(std::move(points));
 }
 
-// Walks outwards from the lightness of `lab`, nearer lightness first. The
-// distance of an entry is never less than the square of its difference in
-// lightness, so once that square on both sides exceeds the best distance,
-// no entry further out can be nearer, nor as near.
-std::uint8_t PaletteMatcher::Nearest(const Lab& lab) const {
-  const auto above = std::lower_bound(
-      by_lightness_.begin(), by_lightness_.end(), lab.l,
-      [](const Candidate& c, double l) { return c.lab.l < l; });
-  std::ptrdiff_t up = above - by_lightness_.begin();
-  std::ptrdiff_t down = up - 1;
-  const auto size = static_cast<std::ptrdiff_t>(by_lightness_.size());
-  double best_distance = INFINITY;
-  std::uint8_t best = 0;
-  const auto consider = [&](const Candidate& c) {
-    const double distance = SquaredDistance(lab, c.lab);
-    if (distance < best_distance ||
-        (distance == best_distance && c.entry < best)) {
-      best_distance = distance;
-      best = c.entry;
-    }
-  };
-  for (;;) {
-    const double up_gap =
-        up < size ? by_lightness_[std::size_t(up)].lab.l - lab.l : INFINITY;
-    const double down_gap =
-        down >= 0 ? lab.l - by_lightness_[std::size_t(down)].lab.l : INFINITY;
-    if (up_gap <= down_gap) {
-      if (up_gap * up_gap > best_distance) break;
-      consider(by_lightness_[std::size_t(up++)]);
-    } else {
-      if (down_gap * down_gap > best_distance) break;
-      consider(by_lightness_[std::size_t(down--)]);
-    }
-  }
-  return best;
+PaletteMatcher::~PaletteMatcher() = default;
+
+std::uint8_t PaletteMatcher::Nearest(const Lab& lab,
+                                     double* squared_distance) const {
+  double distance = 0;
+  const std::uint8_t entry = search_->Nearest(lab, distance).entry;
+  if (squared_distance != nullptr) *squared_distance = distance;
+  return entry;
 }
 
-std::uint8_t PaletteMatcher::Match(Rgba colour, bool& exact) {
+Match PaletteMatcher::MatchColour(Rgba colour) {
   const std::uint32_t rgb = (std::uint32_t{colour.red} << 16) |
                             (std::uint32_t{colour.green} << 8) | colour.blue;
   Known& known = known_[SlotOf(rgb)];
-  if (known.colour == (rgb | 0x80000000u)) {
-    exact = known.exact;
-    return known.entry;
+  if (known.colour != (rgb | 0x80000000u)) {
+    known.colour = rgb | 0x80000000u;
+    if (const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour)) {
+      known.match = {*entry, true, 0};
+    } else {
+      double distance = 0;
+      const std::uint8_t nearest = Nearest(LabOf(colour), &distance);
+      known.match = {nearest, false, distance};
+    }
   }
-  const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour);
-  exact = entry.has_value();
-  known = {rgb | 0x80000000u, exact ? *entry : Nearest(LabOf(colour)), exact};
-  return known.entry;
+  return known.match;
 }
 
 }  // namespace crcsmth

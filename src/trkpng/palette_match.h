@@ -2,7 +2,9 @@
 #define CRCSMTH_TRKPNG_PALETTE_MATCH_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,43 +40,54 @@ Lab LabOfLinear(double red, double green, double blue);
 Lab LabOf(Rgba colour);
 
 // The square of the CIE76 distance.
-double SquaredDistance(const Lab& a, const Lab& b);
+inline double SquaredDistance(const Lab& a, const Lab& b) {
+  const double dl = a.l - b.l;
+  const double da = a.a - b.a;
+  const double db = a.b - b.b;
+  return dl * dl + da * da + db * db;
+}
 
 // The colour of default palette entry `entry` as a preview shows it.
 Rgba PreviewColour(std::uint8_t entry);
+
+// What a colour became.
+struct Match {
+  std::uint8_t entry;
+  bool exact;               // the colour is that entry's
+  double squared_distance;  // between the two in CIELAB, 0 where exact
+};
+
+class NearestSearch;
 
 // Matches colours to the default palette.
 class PaletteMatcher {
  public:
   PaletteMatcher();
+  ~PaletteMatcher();
 
   // The entry nearest to `lab` by CIE76 distance, the lowest on a tie: the
-  // same entry as trying all 256, without trying them all.
-  std::uint8_t Nearest(const Lab& lab) const;
+  // same entry as trying all 256, found among a few candidates. Sets
+  // `squared_distance`, where given, to the entry's.
+  std::uint8_t Nearest(const Lab& lab,
+                       double* squared_distance = nullptr) const;
 
-  // The entry the opaque `colour` stands for: the one it is
-  // (DefaultPaletteEntry), or else Nearest. `exact` tells which it was.
-  std::uint8_t Match(Rgba colour, bool& exact);
+  // What the opaque `colour` stands for: the entry it is
+  // (DefaultPaletteEntry), or else Nearest.
+  Match MatchColour(Rgba colour);
 
   // The CIELAB colour of each entry, as a preview shows it.
   const std::array<Lab, 256>& palette() const { return palette_; }
 
  private:
-  struct Candidate {
-    Lab lab;
-    std::uint8_t entry;
-  };
   // Recently matched colours, by a hash of the colour: pictures repeat few
   // colours many times.
   struct Known {
     std::uint32_t colour = 0;  // RGB, with bit 31 set where the slot is used
-    std::uint8_t entry = 0;
-    bool exact = false;
+    Match match{};
   };
 
   std::array<Lab, 256> palette_;
-  // The lowest entry of each distinct colour, by lightness.
-  std::vector<Candidate> by_lightness_;
+  std::unique_ptr<const NearestSearch> search_;
   std::vector<Known> known_;
 };
 

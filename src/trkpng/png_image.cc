@@ -84,6 +84,10 @@ class BlockReducer {
         keys_(size_ * size_ * kCanvasWidth) {}
 
   void TakeRow(std::span<const std::uint8_t> row) {
+    if (size_ == 1 && (!picture_.indexed || depth_ == 8)) {
+      TakeWholeRow(row);
+      return;
+    }
     std::uint32_t* keys = keys_.data() + filled_ * size_ * kCanvasWidth;
     const std::size_t width = size_ * kCanvasWidth;
     if (!picture_.indexed) {
@@ -106,6 +110,23 @@ class BlockReducer {
   }
 
  private:
+  // A row of a picture of its own size, stored as it is.
+  void TakeWholeRow(std::span<const std::uint8_t> row) {
+    const std::size_t first = row_++ * kCanvasWidth;
+    if (!picture_.indexed) {
+      std::memcpy(&picture_.colours[first], row.data(), kCanvasWidth * 4);
+      return;
+    }
+    std::memcpy(&picture_.indices[first], row.data(), kCanvasWidth);
+    for (std::size_t x = 0; x < kCanvasWidth; ++x) {
+      if (row[x] >= picture_.palette.size()) FailOutsidePalette();
+    }
+  }
+
+  [[noreturn]] static void FailOutsidePalette() {
+    Fail(std::string(kDamaged) + ": a pixel's index is outside its palette");
+  }
+
   void ReduceBlocks() {
     std::uint32_t block[kMaxScale * kMaxScale];
     const std::size_t width = size_ * kCanvasWidth;
@@ -233,25 +254,35 @@ std::vector<std::byte> EncodeRows(spng_ctx* png,
 
 }  // namespace
 
+std::array<Rgba, 256> PreviewPalette() {
+  std::array<Rgba, 256> palette;
+  for (std::size_t i = 0; i < 256; ++i) {
+    const Rgb& colour = DefaultPalette()[i];
+    palette[i] = {EightBits(colour.red), EightBits(colour.green),
+                  EightBits(colour.blue), 255};
+  }
+  return palette;
+}
+
 std::vector<std::byte> EncodeIndexedPng(std::span<const std::uint8_t> indices,
-                                        std::size_t width, int scale) {
+                                        std::size_t width, int scale,
+                                        const std::array<Rgba, 256>& palette) {
   const auto size = static_cast<std::size_t>(scale);
   const Context context = StartEncoder(SPNG_COLOR_TYPE_INDEXED, width * size,
                                        indices.size() / width * size);
-  spng_plte palette{};
-  palette.n_entries = 256;
+  spng_plte entries{};
+  entries.n_entries = 256;
   for (std::size_t i = 0; i < 256; ++i) {
-    const Rgb& colour = DefaultPalette()[i];
-    palette.entries[i] = {EightBits(colour.red), EightBits(colour.green),
-                          EightBits(colour.blue), 255};
+    entries.entries[i] = {palette[i].red, palette[i].green, palette[i].blue,
+                          255};
   }
-  Check(spng_set_plte(context.get(), &palette), "encode");
+  Check(spng_set_plte(context.get(), &entries), "encode");
   return EncodeRows(context.get(), indices, width, 1, size);
 }
 
 std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
   return EncodeIndexedPng(canvas.ReadCanvasBytes(0, kCanvasBytes), kCanvasWidth,
-                          scale);
+                          scale, PreviewPalette());
 }
 
 std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,

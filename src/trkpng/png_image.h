@@ -1,6 +1,7 @@
 #ifndef CRCSMTH_TRKPNG_PNG_IMAGE_H_
 #define CRCSMTH_TRKPNG_PNG_IMAGE_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,11 +45,15 @@ struct PngPicture {
 // The largest scale of a preview.
 inline constexpr int kMaxScale = 8;
 
-// `indices`, `width` to a row, as an 8-bit indexed PNG with the default
-// palette (each 6-bit intensity v as (v << 2) | (v >> 4)), every pixel a
-// `scale` x `scale` block. REQUIRES: scale >= 1.
+// The default palette as a preview holds it: each 6-bit intensity v as
+// (v << 2) | (v >> 4).
+std::array<Rgba, 256> PreviewPalette();
+
+// `indices`, `width` to a row, as an 8-bit indexed PNG with `palette`,
+// every pixel a `scale` x `scale` block. REQUIRES: scale >= 1.
 std::vector<std::byte> EncodeIndexedPng(std::span<const std::uint8_t> indices,
-                                        std::size_t width, int scale);
+                                        std::size_t width, int scale,
+                                        const std::array<Rgba, 256>& palette);
 
 // The canvas as an 8-bit indexed PNG with the default palette (each 6-bit
 // intensity v as (v << 2) | (v >> 4)), every pixel a `scale` x `scale`

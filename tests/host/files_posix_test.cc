@@ -6,12 +6,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
 #include "host/file_bytes.h"
 #include "host/files.h"
+#include "host/new_file_posix.h"
 #include "host/process.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -47,27 +52,231 @@ class PosixFilesTest : public ::testing::Test {
   testing::ScopedCurrentDir dir_;
 };
 
-TEST_F(PosixFilesTest, ExactNameBeatsOnesThatDifferInCase) {
-  WriteBytes("summer.cel", "lower");
-  WriteBytes("SUMMER.cel", "exact");
-  EXPECT_EQ(ReadWhole(InputFile::Open("SUMMER.cel")), "exact");
-  ReplaceWholeFile("SUMMER.cel", {Piece("new")});
-  EXPECT_EQ(ReadBytes("SUMMER.cel"), "new");
-  EXPECT_EQ(ReadBytes("summer.cel"), "lower");
+// Every file and directory below the current one, with each file's bytes.
+std::map<std::string, std::string> Tree() {
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(".")) {
+    tree[entry.path().string()] =
+        entry.is_directory() ? "(directory)" : ReadBytes(entry.path());
+  }
+  return tree;
 }
 
-TEST_F(PosixFilesTest, TwoNamesThatDifferInCaseOnlyFail) {
-  WriteBytes("summer.cel", "a");
-  WriteBytes("Summer.cel", "b");
+// The reason of the Failure that `call` raises, or "(none)".
+std::string ReasonOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(none)";
+}
+
+struct LookAlikeCase {
+  const char* name;
+  std::vector<const char*> files;  // made before, each holding its own name
+  const char* looked_up;
+};
+
+// A look-up that finds several entries equal to a part, when a to z are
+// taken as equal, fails for reading and for replacing, whether one of them
+// is the exact name or not, and whether the part is a directory or the
+// file; nothing changes.
+TEST_F(PosixFilesTest, SeveralNamesThatMatchAPartFail) {
+  const LookAlikeCase cases[] = {
+      {"file_exact_among_them", {"SUMMER.cel", "summer.cel"}, "SUMMER.cel"},
+      {"file_none_exact", {"summer.cel", "Summer.CEL"}, "SUMMER.cel"},
+      {"directory_exact_among_them",
+       {"TRACKS/SUMMER.cel", "tracks/SUMMER.cel"},
+       "TRACKS/SUMMER.cel"},
+      {"directory_none_exact",
+       {"Tracks/SUMMER.cel", "tracks/x"},
+       "TRACKS/SUMMER.cel"},
+      {"deeper_directory",
+       {"game/SUB/SUMMER.cel", "game/sub/SUMMER.cel"},
+       "GAME/SUB/SUMMER.cel"},
+      {"new_file_in_a_look_alike", {"TRACKS/x", "tracks/y"}, "TRACKS/NEW.cel"},
+  };
+  const std::string several = "several names match it, differing only in case";
+  for (const LookAlikeCase& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+      fs::remove_all(entry.path());
+    }
+    for (const char* file : c.files) {
+      fs::create_directories(fs::path(file).parent_path().empty()
+                                 ? fs::path(".")
+                                 : fs::path(file).parent_path());
+      WriteBytes(file, file);
+    }
+    const auto before = Tree();
+    EXPECT_EQ(ReasonOf([&] { InputFile::Open(c.looked_up); }), several)
+        << c.name;
+    EXPECT_EQ(ReasonOf([&] { ReplaceWholeFile(c.looked_up, {Piece("x")}); }),
+              several)
+        << c.name;
+    EXPECT_EQ(Tree(), before) << c.name;
+  }
+}
+
+// Reasons are a few words about the file and never a path: the caller names
+// the file as the user gave it.
+TEST_F(PosixFilesTest, FailureReasonsNameNoPath) {
   fs::create_directory("tracks");
-  fs::create_directory("Tracks");
-  EXPECT_THROW(InputFile::Open("SUMMER.cel"), Failure);
-  EXPECT_THROW(ReplaceWholeFile("SUMMER.cel", {Piece("x")}), Failure);
-  EXPECT_THROW(ReplaceWholeFile("TRACKS/A.trk", {Piece("x")}), Failure);
-  EXPECT_EQ(ListNames("."), (std::set<std::string>{"Summer.cel", "Tracks",
-                                                   "summer.cel", "tracks"}));
-  EXPECT_EQ(ReadBytes("summer.cel"), "a");
-  EXPECT_EQ(ReadBytes("Summer.cel"), "b");
+  fs::create_directory("SUMMER.cel");
+  fs::create_symlink("nowhere/real.trk", "DANGLING.trk");
+  WriteBytes("READONLY.trk", "old");
+  ASSERT_EQ(chmod("READONLY.trk", 0444), 0);
+  WriteBytes("SAME.trk", "same");
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    const char* reason;
+  } cases[] = {
+      {"missing_file", [] { InputFile::Open("WINTER.cel"); }, "no such file"},
+      {"missing_directory", [] { InputFile::Open("NOWHERE/A.cel"); },
+       "no such directory: NOWHERE"},
+      {"missing_directory_for_a_new_file",
+       [] { ReplaceWholeFile("TRACKS/NOWHERE/A.trk", {Piece("x")}); },
+       "no such directory: NOWHERE"},
+      {"missing_host_directory",
+       [] {
+         ReplaceWholeFile("out/a.png", {Piece("x")}, nullptr, NameRule::kHost);
+       },
+       "no such directory: out"},
+      {"directory_as_a_file", [] { InputFile::Open("SUMMER.cel"); },
+       "not a regular file"},
+      {"directory_as_a_target",
+       [] { ReplaceWholeFile("SUMMER.cel", {Piece("x")}); },
+       "not a regular file"},
+      {"dangling_link_read", [] { InputFile::Open("DANGLING.trk"); },
+       "a link that leads to no file"},
+      {"dangling_link_replaced",
+       [] { ReplaceWholeFile("DANGLING.trk", {Piece("x")}); },
+       "a link that leads to no file"},
+      {"no_write_bit", [] { ReplaceWholeFile("READONLY.trk", {Piece("x")}); },
+       "the file is read-only"},
+      {"the_file_being_read",
+       [] {
+         const InputFile source = InputFile::Open("same.trk");
+         ReplaceWholeFile("SAME.trk", {Piece("x")}, &source);
+       },
+       "it is the file being read, which is never replaced"},
+      {"broken_name", [] { InputFile::Open("TOOLONGNAME.cel"); },
+       kDosRuleReason},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReasonOf(c.call), c.reason) << c.name;
+  }
+  EXPECT_EQ(ListNames("."),
+            (std::set<std::string>{"DANGLING.trk", "READONLY.trk", "SAME.trk",
+                                   "SUMMER.cel", "tracks"}));
+  EXPECT_EQ(ReadBytes("READONLY.trk"), "old");
+  EXPECT_EQ(ReadBytes("SAME.trk"), "same");
+}
+
+// What only a limit or another user brings about, in a child.
+TEST_F(PosixFilesTest, FailureReasonsOfLimitsAndPermissions) {
+  fs::create_directory("mine");
+  testing::GiveToUnprivilegedUser("mine");
+  WriteBytes("mine/ROOTS.trk", "root's");
+  ASSERT_EQ(chmod("mine/ROOTS.trk", 0644), 0);
+  fs::create_directory("theirs");
+  WriteBytes("theirs/OPEN.trk", "open to all");
+  ASSERT_EQ(chmod("theirs/OPEN.trk", 0666), 0);
+  ASSERT_EQ(chmod("theirs", 0755), 0);
+  const std::string big(20000, 'n');
+  const struct {
+    const char* name;
+    const char* target;
+    testing::ChildLimits limits;
+    const char* reason;
+  } cases[] = {
+      {"file_size_limit",
+       "mine/BIG.trk",
+       {.file_size_limit = 1000},
+       "the disk is full"},
+      {"another_users_file",
+       "mine/ROOTS.trk",
+       {.unprivileged = true},
+       "permission denied"},
+      {"directory_not_writable",
+       "theirs/OPEN.trk",
+       {.unprivileged = true},
+       "cannot create a new file beside it: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    if (c.limits.unprivileged && !testing::RunningAsRoot()) continue;
+    std::string reason;
+    const ChildEnd end = RunInChild(
+        [&] {
+          PrepareProcess();
+          ReplaceWholeFile(c.target, {Piece(big)});
+        },
+        {.limits = c.limits, .reason = &reason});
+    EXPECT_EQ(end, ChildEnd::kFailed) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+  }
+  EXPECT_EQ(ListNames("mine"), std::set<std::string>{"ROOTS.trk"});
+  EXPECT_EQ(ListNames("theirs"), std::set<std::string>{"OPEN.trk"});
+}
+
+// The new file's name fits wherever the target's fits: a name near the
+// host's limit, in bytes or in characters, is replaced and created alike.
+TEST_F(PosixFilesTest, NamesNearTheLimitAreReplaced) {
+  const long longest = pathconf(".", _PC_NAME_MAX);
+  ASSERT_GT(longest, 20);
+  const std::size_t most = static_cast<std::size_t>(longest);
+  std::string two_byte_letters;
+  while (two_byte_letters.size() + 2 + 4 <= most)
+    two_byte_letters += "\xC3\xA9";
+  for (const std::string& name :
+       {std::string(246 - 4, 'p') + ".png", std::string(most - 4, 'q') + ".png",
+        two_byte_letters + ".png"}) {
+    for (const char* bytes : {"new", "newer"}) {
+      ReplaceWholeFile(name, {Piece(bytes)}, nullptr, NameRule::kHost);
+      EXPECT_EQ(ListNames("."), std::set<std::string>{name}) << name.size();
+      EXPECT_EQ(ReadBytes(name), bytes) << name.size();
+    }
+    fs::remove(name);
+  }
+}
+
+// A shortened temporary name has no more bytes nor characters than the
+// name it stands beside, splits no character, and still begins like it.
+TEST(TemporaryNameTest, ShortenedNameIsNoLongerThanTheTarget) {
+  const std::string emoji = "\xF0\x9F\x8F\x81";
+  const std::string cases[] = {
+      std::string(255, 'a'),
+      std::string(120, 'b') + "\xC3\xA9\xC3\xA9\xC3\xA9.png",
+      [&] {
+        std::string flags;
+        for (int i = 0; i < 60; ++i) flags += emoji;
+        return flags + ".png";
+      }(),
+      std::string(40, 'c') + "\xFF\x80\x80" + std::string(40, 'd'),
+  };
+  const auto characters = [](const std::string& text) {
+    std::size_t count = 0;
+    for (const char c : text)
+      count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+  };
+  for (const std::string& name : cases) {
+    const std::string plain = TemporaryName(name, "Ab12Cd", false);
+    EXPECT_EQ(plain, name + ".Ab12Cd.tmp");
+    const std::string shortened = TemporaryName(name, "Ab12Cd", true);
+    EXPECT_LE(shortened.size(), name.size()) << name;
+    EXPECT_LE(characters(shortened), characters(name)) << name;
+    EXPECT_TRUE(shortened.ends_with(".Ab12Cd.tmp")) << shortened;
+    const std::string prefix = shortened.substr(
+        0, shortened.size() - std::string(".Ab12Cd.tmp").size());
+    EXPECT_TRUE(name.starts_with(prefix)) << name;
+    if (prefix.size() < name.size()) {
+      EXPECT_NE(static_cast<unsigned char>(name[prefix.size()]) & 0xC0, 0x80u)
+          << "a character split in " << name;
+    }
+  }
 }
 
 TEST_F(PosixFilesTest, NotRegularFilesFailWithoutBlocking) {

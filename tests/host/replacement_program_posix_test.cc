@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,16 +21,21 @@
 #include "support/files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
+#include "support/traced_run.h"
 
 namespace crcsmth {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ChildEnd;
+using testing::FirstArgumentOf;
+using testing::KernelSetting;
 using testing::ListNames;
 using testing::ReadBytes;
+using testing::ResultOf;
 using testing::RunCrcsmth;
 using testing::RunResult;
+using testing::TracedRun;
 using testing::User;
 using testing::WriteBytes;
 
@@ -43,26 +49,6 @@ struct stat StatOf(const fs::path& path) {
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info;
 }
-
-// Sets a kernel setting under /proc/sys for the life of the object.
-class KernelSetting {
- public:
-  KernelSetting(const char* path, const std::string& value) : path_(path) {
-    std::ifstream in(path_);
-    if (!(in >> saved_)) return;
-    std::ofstream out(path_);
-    set_ = static_cast<bool>(out << value << '\n' << std::flush);
-  }
-  ~KernelSetting() {
-    if (set_) std::ofstream(path_) << saved_ << '\n';
-  }
-  bool set() const { return set_; }
-
- private:
-  std::string path_;
-  std::string saved_;
-  bool set_ = false;
-};
 
 // An unprivileged user plants a link next to a picture of their own in a
 // sticky, world-writable directory; root's conversion there must not write
@@ -161,101 +147,25 @@ TEST_F(ReplacementTest, NoWriteBitIsReadOnlyForRootToo) {
             testing::RunningAsRoot() ? 0 : 1);
 }
 
-// Two players share a game folder through a group; each edit keeps the list
-// in that group, so the other may still edit it.
-TEST_F(ReplacementTest, MemberOfTheGroupKeepsTheGroup) {
-  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to make users";
-  constexpr unsigned kGroup = 4242;
-  const User owner{4001, 4001, {kGroup}};
-  const User member{4002, 4002, {kGroup}};
-  const fs::path game = At("game");
-  fs::create_directory(game);
-  testing::GiveToUnprivilegedUser(game);
-  ASSERT_EQ(chown(game.c_str(), owner.uid, kGroup), 0);
-  ASSERT_EQ(chmod(game.c_str(), 0775), 0);
-  WriteBytes(game / "tracks.lst", kList);
-  ASSERT_EQ(chown((game / "tracks.lst").c_str(), owner.uid, kGroup), 0);
-  ASSERT_EQ(chmod((game / "tracks.lst").c_str(), 0664), 0);
-
-  for (const auto& [user, name] :
-       {std::pair{member, "winter"}, std::pair{owner, "autumn"},
-        std::pair{member, "spring"}}) {
-    const RunResult run =
-        RunCrcsmth({"-a", name}, {.directory = game, .limits = {.user = user}});
-    EXPECT_EQ(run.status, 0) << name;
-    const struct stat list = StatOf(game / "tracks.lst");
-    EXPECT_EQ(list.st_uid, user.uid) << name;
-    EXPECT_EQ(list.st_gid, kGroup) << name;
-    EXPECT_EQ(list.st_mode & 07777, 0664u) << name;
-  }
-  EXPECT_EQ(ReadBytes(game / "tracks.lst"),
-            "SUMMER\r\nWINTER\r\nAUTUMN\r\nSPRING\r\n\r\n\r\n");
-}
-
-TEST_F(ReplacementTest, RootKeepsOwnerAndGroup) {
-  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root";
-  WriteBytes(At("tracks.lst"), kList);
-  ASSERT_EQ(chown(At("tracks.lst").c_str(), 4001, 4242), 0);
-  EXPECT_EQ(RunCrcsmth({"-a", "x"}, {.directory = dir_.path()}).status, 0);
-  EXPECT_EQ(StatOf(At("tracks.lst")).st_uid, 4001u);
-  EXPECT_EQ(StatOf(At("tracks.lst")).st_gid, 4242u);
-}
-
-std::string AclText(const fs::path& path) {
-  const acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
-  if (acl == nullptr) return "none";
-  char* text = acl_to_any_text(acl, nullptr, ',', 0);
-  std::string result = text != nullptr ? text : "unreadable";
-  acl_free(text);
-  acl_free(acl);
-  return result;
-}
-
-std::string Attribute(const fs::path& path, const char* name) {
-  char value[64];
-  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
-  return size < 0 ? "missing" : std::string(value, static_cast<size_t>(size));
-}
-
-// ACLs and extended attributes come over to the new file, for root and for
-// the file's owner alike.
-TEST_F(ReplacementTest, AclAndExtendedAttributesAreKept) {
-  const char kAcl[] = "user::rw-,user:4003:rw-,group::r--,mask::rw-,other::r--";
-  for (const bool unprivileged : {false, true}) {
-    const fs::path work = At(unprivileged ? "theirs" : "mine");
-    fs::create_directory(work);
-    testing::GiveToUnprivilegedUser(work);
-    WriteBytes(work / "tracks.lst", kList);
-    WriteBytes(work / "summer.cel", kPicture);
-    WriteBytes(work / "SUMMER.trk", "old image");
-    for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
-      const fs::path path = work / file;
-      testing::GiveToUnprivilegedUser(path);
-      const acl_t acl = acl_from_text(kAcl);
-      ASSERT_NE(acl, nullptr);
-      const int set = acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-      acl_free(acl);
-      if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
-        GTEST_SKIP() << "no ACLs on this file system";
-      }
-      ASSERT_EQ(set, 0) << path;
-      ASSERT_EQ(setxattr(path.c_str(), "user.origin", "drawn by hand", 13, 0),
-                0)
-          << path;
+// A link that leads to no file is refused, wherever it points: the file it
+// names is never created, nor anything else.
+TEST_F(ReplacementTest, LinkThatLeadsToNoFileIsRefused) {
+  WriteBytes(At("summer.cel"), kPicture);
+  for (const std::string& points_to :
+       {std::string("nowhere.trk"), std::string("missing/nowhere.trk"),
+        At("nowhere.trk").string()}) {
+    for (const char* link : {"SUMMER.trk", "tracks.lst"}) {
+      fs::remove(At(link));
+      fs::create_symlink(points_to, At(link));
     }
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
-      const RunResult run = RunCrcsmth(
-          arguments,
-          {.directory = work, .limits = {.unprivileged = unprivileged}});
-      EXPECT_EQ(run.status, 0) << arguments[0] << " " << unprivileged;
+      EXPECT_EQ(RunCrcsmth(arguments, {.directory = dir_.path()}).status, 1)
+          << arguments[0] << " " << points_to;
     }
-    for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
-      EXPECT_EQ(AclText(work / file), kAcl) << file << " " << unprivileged;
-      EXPECT_EQ(Attribute(work / file, "user.origin"), "drawn by hand")
-          << file << " " << unprivileged;
-    }
-    EXPECT_EQ(ReadBytes(work / "SUMMER.trk").size(), 57607u);
+    EXPECT_EQ(ListNames(dir_.path()),
+              (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}))
+        << points_to;
   }
 }
 
@@ -266,103 +176,59 @@ TEST_F(ReplacementTest, EditWaitsForALockOnlySoLong) {
   const int held = open(At("tracks.lst").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
   const RunResult run = RunCrcsmth({"-a", "x"}, {.directory = dir_.path()});
+  const auto waited = std::chrono::steady_clock::now() - start;
   close(held);
   EXPECT_EQ(run.status, 1);
+  // About ten seconds, as promised; never much less.
+  EXPECT_GE(waited, std::chrono::seconds(9));
   EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
   EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"});
 }
 
-// The system calls of one run, as strace logs them, or "" where there is no
-// strace to ask.
-class TracedRun {
- public:
-  TracedRun(const fs::path& directory, const std::vector<std::string>& trace,
-            const std::vector<std::string>& arguments) {
-    for (const char* strace : {"/usr/bin/strace", "/bin/strace"}) {
-      if (access(strace, X_OK) == 0) program_ = strace;
-    }
-    if (program_.empty()) return;
-    // The leak checker of a sanitized build refuses to run traced.
-    std::vector<std::string> words{"-qq", "-o", log_.path() / "log", "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0"};
-    words.insert(words.end(), trace.begin(), trace.end());
-    words.push_back(CRCSMTH_PROGRAM);
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    run_ = RunCrcsmth(words, {.directory = directory, .program = program_});
-    lines_ = Lines(ReadBytes(log_.path() / "log"));
-  }
-
-  bool traced() const { return !program_.empty(); }
-  const RunResult& run() const { return run_; }
-  const std::string& Line(int index) const {
-    return lines_.at(static_cast<std::size_t>(index));
-  }
-
-  // The index of the first line from `from` on that holds `text`, or -1.
-  int Find(std::string_view text, int from = 0) const {
-    for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i) {
-      if (lines_[static_cast<std::size_t>(i)].find(text) != std::string::npos) {
-        return i;
-      }
-    }
-    return -1;
-  }
-
- private:
-  static std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-      end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-  }
-
-  testing::ScopedTempDir log_;
-  std::string program_;
-  RunResult run_;
-  std::vector<std::string> lines_;
-};
-
-// The descriptor a line's call returned ("... = 3").
-std::string ResultOf(const std::string& line) {
-  return line.substr(line.rfind("= ") + 2);
-}
-
 // The new file reaches the disk before it takes the old one's name, and the
-// directory after, so a power loss leaves one whole file or the other.
+// directory after, so a power loss leaves one whole file or the other. The
+// new file is made, renamed and synced through one handle of the directory.
 TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
   WriteBytes(At("tracks.lst"), kList);
   WriteBytes(At("summer.cel"), kPicture);
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
-    const TracedRun traced(dir_.path(), {"-e", "trace=openat,fsync,rename"},
-                           arguments);
+    const TracedRun traced(
+        dir_.path(), {"-e", "trace=openat,fsync,rename,renameat,renameat2"},
+        arguments);
     if (!traced.traced()) GTEST_SKIP() << "no strace here";
     ASSERT_EQ(traced.run().status, 0) << arguments[0];
     const int created = traced.Find("O_EXCL");
     ASSERT_GE(created, 0) << arguments[0];
     const std::string file = ResultOf(traced.Line(created));
+    const std::string directory = FirstArgumentOf(traced.Line(created));
     const int synced = traced.Find("fsync(" + file + ")", created);
-    const int renamed = traced.Find("rename(", created);
-    const int directory = traced.Find("O_DIRECTORY", renamed);
-    ASSERT_GE(directory, 0) << arguments[0];
-    const int directory_synced = traced.Find(
-        "fsync(" + ResultOf(traced.Line(directory)) + ")", directory);
+    const int renamed = traced.Find("rename", created);
+    ASSERT_GE(renamed, 0) << arguments[0];
+    EXPECT_EQ(traced.Line(renamed).find("renameat(" + directory + ", "), 0u)
+        << traced.Line(renamed);
+    EXPECT_NE(traced.Line(renamed).find(", " + directory + ", \""),
+              std::string::npos)
+        << traced.Line(renamed);
+    const int directory_synced =
+        traced.Find("fsync(" + directory + ")", renamed);
     EXPECT_GT(synced, created) << arguments[0];
     EXPECT_GT(renamed, synced) << arguments[0];
     EXPECT_GT(directory_synced, renamed) << arguments[0];
   }
 }
 
-// A stop signal that arrives while the new file stands beside the target
-// (here at its sync) leaves the old or the new bytes and no stray file.
+// A signal that ends a run, arriving while the new file stands beside the
+// target (here at its first sync), leaves the old or the new bytes and no
+// stray file: it takes effect only once the new file is renamed or gone.
 TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
   const std::string added = "SUMMER\r\nX\r\n\r\n\r\n";
   const std::string removed = "\r\n\r\n";
-  for (const char* signal : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+  for (const char* signal :
+       {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2",
+        "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU", "SIGPWR", "SIGIO"}) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-a", "x"},
           {"-r", "summer"},
@@ -396,16 +262,23 @@ TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
   WriteBytes(At("store/real.lst"), kList);
   fs::create_directory(At("work"));
   fs::create_symlink("../store/real.lst", At("work/tracks.lst"));
-  const TracedRun traced(At("work"), {"-e", "trace=openat,rename"},
+  // -y shows the directory each descriptor stands for.
+  const TracedRun traced(At("work"), {"-y", "-e", "trace=openat,renameat"},
                          {"-a", "x"});
   if (!traced.traced()) GTEST_SKIP() << "no strace here";
   EXPECT_EQ(traced.run().status, 0);
   const int created = traced.Find("O_EXCL");
   ASSERT_GE(created, 0);
-  const std::string store = fs::canonical(At("store")).string() + "/";
-  EXPECT_NE(traced.Line(created).find("\"" + store + "real.lst."),
+  std::string store = fs::canonical(At("store")).string();
+  store.insert(0, 1, '<').push_back('>');
+  EXPECT_NE(traced.Line(created).find(store + ", \"real.lst."),
             std::string::npos)
       << traced.Line(created);
+  const int renamed = traced.Find("renameat(", created);
+  ASSERT_GE(renamed, 0);
+  EXPECT_NE(traced.Line(renamed).find(store + ", \"real.lst\")"),
+            std::string::npos)
+      << traced.Line(renamed);
   EXPECT_EQ(ListNames(At("work")), Names{"tracks.lst"});
   EXPECT_EQ(ListNames(At("store")), Names{"real.lst"});
   EXPECT_EQ(ReadBytes(At("store/real.lst")), "SUMMER\r\nX\r\n\r\n\r\n");

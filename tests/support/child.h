@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace crcsmth::testing {
@@ -37,6 +38,9 @@ struct ChildOptions {
   ChildLimits limits;
   // Seconds after which the child is stopped, for a call that may block.
   unsigned time_limit = 30;
+  // Where set, receives the reason of the Failure that the body raised, or
+  // "" where it raised none.
+  std::string* reason = nullptr;
 };
 
 enum class ChildEnd { kReturned, kFailed, kOther };

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "failure/failure.h"
 #include "support/child.h"
@@ -41,19 +43,34 @@ bool ApplyLimits(const ChildLimits& limits) {
 
 ChildEnd RunInChild(const std::function<void()>& body,
                     const ChildOptions& options) {
+  int reason[2];
+  if (pipe(reason) != 0) return ChildEnd::kOther;
   const pid_t child = fork();
   if (child == 0) {
+    close(reason[0]);
     alarm(options.time_limit);
     if (!ApplyLimits(options.limits)) _exit(3);
     try {
       body();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+      const std::string_view what = failure.what();
+      if (write(reason[1], what.data(), what.size()) < 0) _exit(2);
       _exit(1);
     } catch (...) {
       _exit(2);
     }
     _exit(0);
   }
+  close(reason[1]);
+  std::string told;
+  char buffer[256];
+  for (ssize_t got; (got = read(reason[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    told.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(reason[0]);
+  if (options.reason != nullptr) *options.reason = told;
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

@@ -466,13 +466,13 @@ TEST(DiffPictureTest, MarksSlightAndNoticeableChanges) {
   const testing::DecodedPng picture = testing::DecodePngFile(
       std::string(reinterpret_cast<const char*>(diff.data()), diff.size()));
   ASSERT_EQ(picture.width, 640u);
-  ASSERT_EQ(picture.colour_type, 2);
-  // Pixel (x, 20) is at (2x, 40) in the picture, three bytes each.
+  ASSERT_EQ(picture.colour_type, 3);
+  // Pixel (x, 20) is at (2x, 40) in the picture.
   const auto at = [&](std::size_t x) {
-    const std::size_t i = (40 * 640 + 2 * x) * 3;
+    const std::size_t index = picture.samples[40 * 640 + 2 * x];
     return std::vector<std::uint8_t>(
-        picture.samples.begin() + std::ptrdiff_t(i),
-        picture.samples.begin() + std::ptrdiff_t(i + 3));
+        picture.palette.begin() + std::ptrdiff_t(3 * index),
+        picture.palette.begin() + std::ptrdiff_t(3 * index + 3));
   };
   // Row 20 begins at pixel 6400, the grey one.
   EXPECT_EQ(at(0), (std::vector<std::uint8_t>{255, 255, 0}));  // slight

@@ -52,18 +52,17 @@ TEST(PaletteMatcherTest, TiesGoToTheLowestEntryAndAnyLightWorks) {
 
 TEST(PaletteMatcherTest, MatchTellsExactColoursFromNearOnes) {
   PaletteMatcher matcher;
-  bool exact = false;
-  EXPECT_EQ(matcher.Match({252, 252, 84, 255}, exact), 14);
-  EXPECT_TRUE(exact);
-  EXPECT_EQ(matcher.Match({255, 255, 255, 255}, exact), 15);
-  EXPECT_TRUE(exact);
-  // Asked again, from what was learnt: the same answers.
-  EXPECT_EQ(matcher.Match({252, 252, 84, 255}, exact), 14);
-  EXPECT_TRUE(exact);
-  EXPECT_EQ(matcher.Match({254, 1, 1, 255}, exact), 40);
-  EXPECT_FALSE(exact);
-  EXPECT_EQ(matcher.Match({254, 1, 1, 255}, exact), 40);
-  EXPECT_FALSE(exact);
+  // Each asked twice: the second answer comes from what was learnt.
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(matcher.MatchColour({252, 252, 84, 255}).entry, 14);
+    EXPECT_TRUE(matcher.MatchColour({252, 252, 84, 255}).exact);
+    EXPECT_EQ(matcher.MatchColour({255, 255, 255, 255}).entry, 15);
+    const Match near = matcher.MatchColour({254, 1, 1, 255});
+    EXPECT_EQ(near.entry, 40);
+    EXPECT_FALSE(near.exact);
+    EXPECT_EQ(near.squared_distance,
+              SquaredDistance(LabOf({254, 1, 1, 255}), matcher.palette()[40]));
+  }
 }
 
 }  // namespace

@@ -109,6 +109,25 @@ TEST_F(TrkpngRunTest, TheWayFromADrawingNeverLosesIt) {
   EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
 }
 
+// The README's guide, step by step, into a game folder of its own.
+TEST_F(TrkpngRunTest, TheGuideTakesADrawingIntoTheGamesList) {
+  ExpectRuns({"--palette", "snailrun.gpl"});
+  EXPECT_TRUE(fs::exists(At("snailrun.gpl")));
+  WriteBytes(At("drawing.png"), Drawing(20));
+  ExpectRuns({"-q", "drawing.png", "-o", "MYTRACK.trk"});
+  ExpectRuns({"MYTRACK.trk"});
+  EXPECT_TRUE(fs::exists(At("MYTRACK.trk.png")));
+  const fs::path game = At("game");
+  fs::create_directory(game);
+  WriteBytes(game / "tracks.lst", "SUMMER\r\nWINTER\r\n\r\n\r\n");
+  fs::copy_file(At("MYTRACK.trk"), game / "MYTRACK.trk");
+  const RunResult add =
+      testing::RunCrcsmth({"-A", "MYTRACK"}, {.directory = game});
+  EXPECT_EQ(add.status, 0);
+  EXPECT_EQ(ReadBytes(game / "tracks.lst"),
+            "SUMMER\r\nWINTER\r\nMYTRACK\r\n\r\n\r\n");
+}
+
 // Track images are looked up ignoring case, as the game's files are; their
 // previews still never land on a drawing of the same name in another case.
 TEST_F(TrkpngRunTest, NamesInAnotherCaseNeverMeetADrawing) {

@@ -1,0 +1,168 @@
+#include "host/new_file_posix.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "failure/failure.h"
+#include "host/attributes.h"
+
+namespace crcsmth {
+namespace {
+
+constexpr std::string_view kExtension = ".tmp";
+constexpr std::size_t kLetterCount = 6;
+
+// Six letters or digits that no other run is likely to pick.
+std::string RandomLetters() {
+  constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::uint8_t bytes[kLetterCount];
+  if (getentropy(bytes, sizeof bytes) != 0) {
+    // The name is made with O_EXCL, so a guessable one costs a retry only.
+    static std::uint64_t counter = 0;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::uint64_t seed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                         (static_cast<std::uint64_t>(getpid()) << 32) ^
+                         ++counter;
+    for (std::uint8_t& byte : bytes) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      byte = static_cast<std::uint8_t>(seed >> 56);
+    }
+  }
+  std::string letters;
+  for (const std::uint8_t byte : bytes) {
+    letters += kAlphabet[byte % (sizeof kAlphabet - 1)];
+  }
+  return letters;
+}
+
+// `name` without its last `count` characters: a UTF-8 sequence counts as
+// one, any other byte as one, so the cut never splits a character.
+std::string_view WithoutLastCharacters(std::string_view name,
+                                       std::size_t count) {
+  std::size_t end = name.size();
+  for (; count > 0 && end > 0; --count) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 &&
+           (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) {
+      --start;
+    }
+    if ((static_cast<unsigned char>(name[start]) & 0xC0) != 0xC0) {
+      start = end - 1;
+    }
+    end = start;
+  }
+  return name.substr(0, end);
+}
+
+}  // namespace
+
+StopsHeld::StopsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
+                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO}) {
+    sigaddset(&stops, signal);
+  }
+#ifdef SIGPWR
+  sigaddset(&stops, SIGPWR);
+#endif
+  sigprocmask(SIG_BLOCK, &stops, &saved_);
+}
+
+StopsHeld::~StopsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+std::string TemporaryName(std::string_view name, std::string_view letters,
+                          bool shortened) {
+  const std::size_t added = 1 + letters.size() + kExtension.size();
+  std::string result(shortened ? WithoutLastCharacters(name, added) : name);
+  result += '.';
+  result += letters;
+  result += kExtension;
+  return result;
+}
+
+NewFile::NewFile(const Place& place, mode_t mode) : place_(place) {
+  const int directory = place.directory.get();
+  const long longest = fpathconf(directory, _PC_NAME_MAX);
+  bool shortened =
+      longest > 0 && place.name.size() + 1 + kLetterCount + kExtension.size() >
+                         static_cast<std::size_t>(longest);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryName(place.name, RandomLetters(), shortened);
+    file_.Reset(
+        OpenAt(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
+    if (file_.valid()) {
+      name_ = std::move(name);
+      return;
+    }
+    if (errno == ENAMETOOLONG && !shortened) {
+      shortened = true;
+    } else if (errno != EEXIST) {
+      FailBecause("create a new file beside it", errno);
+    }
+  }
+  Fail("cannot create a new file beside it: every name tried was taken");
+}
+
+NewFile::~NewFile() {
+  file_.Close();
+  if (!name_.empty()) unlinkat(place_.directory.get(), name_.c_str(), 0);
+}
+
+void NewFile::TakeAttributesOf(int old, const struct stat& info) {
+  const bool privileged = geteuid() == 0;
+  // Without the right to, the file stays the process's own, as any
+  // editor's would; a file system without owners keeps none.
+  const uid_t owner = privileged ? info.st_uid : static_cast<uid_t>(-1);
+  const int given = fchown(file_.get(), owner, info.st_gid);
+  static_cast<void>(given);
+  struct stat now;
+  if (fstat(file_.get(), &now) != 0) FailBecause("keep its permissions", errno);
+  // Set after the owner, whose change clears the set-ID bits.
+  if (const int error = CopyPermissions(old, file_.get(), info.st_mode & 07777,
+                                        now.st_gid != info.st_gid)) {
+    FailBecause("keep its permissions", error);
+  }
+  if (const int error = CopyExtendedAttributes(old, file_.get(), privileged)) {
+    FailBecause("keep its extended attributes", error);
+  }
+}
+
+void NewFile::Write(std::span<const std::byte> piece) {
+  ssize_t written;
+  do {
+    written = write(file_.get(), piece.data(), piece.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) FailBecause("write it", errno);
+  if (static_cast<std::size_t>(written) != piece.size()) {
+    Fail("the disk is full");
+  }
+}
+
+void NewFile::Sync() {
+  if (fsync(file_.get()) != 0) FailBecause("sync it to disk", errno);
+  if (file_.Close() != 0) FailBecause("write it", errno);
+}
+
+void NewFile::RenameOver() {
+  const int directory = place_.directory.get();
+  if (renameat(directory, name_.c_str(), directory, place_.name.c_str()) != 0) {
+    FailBecause("rename the new file over it", errno);
+  }
+  name_.clear();
+  // Once the rename is done, every reader sees the new file; a failed sync
+  // of the directory changes nothing of that, so it is not a failure (nor
+  // is a directory that could only be opened to pass through).
+  fsync(directory);
+}
+
+}  // namespace crcsmth

@@ -1,0 +1,139 @@
+#include "trkpng/nearest_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace crcsmth {
+namespace {
+
+// The grid: from kLow on, kCoarsest cells of kCoarsestSize along each axis,
+// each cut in two along every axis at each of the finer levels. Every sRGB
+// colour lies well inside.
+constexpr std::array<double, 3> kLow = {-4, -128, -128};
+constexpr double kCoarsestSize = 64;
+constexpr std::array<std::size_t, 3> kCoarsest = {2, 4, 4};
+constexpr std::size_t kLevels = 4;
+constexpr std::size_t kFinest = kLevels - 1;
+constexpr double kFinestSize = kCoarsestSize / (1 << kFinest);
+// The distance from a finest cell's centre to its corners.
+const double kFinestRadius = kFinestSize * std::sqrt(3.0) / 2;
+
+// Rounding leaves all these distances a hair off, their squares too; this
+// much room keeps a point that might tie from being left out.
+double WithRoom(double distance) { return distance * (1 + 1e-8) + 1e-8; }
+
+std::size_t CellsAlong(std::size_t axis, std::size_t level) {
+  return kCoarsest[axis] << level;
+}
+
+}  // namespace
+
+NearestSearch::NearestSearch(std::vector<Point> points)
+    : points_(std::move(points)), levels_(kLevels) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    all_.push_back({static_cast<std::uint8_t>(i), 0});
+  }
+  for (std::size_t level = 0; level < kLevels; ++level) {
+    levels_[level].resize(CellsAlong(0, level) * CellsAlong(1, level) *
+                          CellsAlong(2, level));
+  }
+}
+
+// Every colour of a cell is as near to some point as that point's farthest
+// corner of it; a point whose nearest spot of the cell lies further than
+// that is never the nearest to anything there.
+const NearestSearch::Cell& NearestSearch::CellAt(
+    std::size_t level, const std::array<std::size_t, 3>& steps) const {
+  const std::size_t shift = kFinest - level;
+  const std::size_t index =
+      ((steps[0] >> shift) * CellsAlong(1, level) + (steps[1] >> shift)) *
+          CellsAlong(2, level) +
+      (steps[2] >> shift);
+  Cell& cell = levels_[level][index];
+  if (cell.known) return cell;
+  std::array<double, 3> low;
+  const double size = kCoarsestSize / static_cast<double>(1 << level);
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    low[axis] = kLow[axis] + size * static_cast<double>(steps[axis] >> shift);
+  }
+  const std::vector<Candidate>& from =
+      level == 0 ? all_ : CellAt(level - 1, steps).candidates;
+  std::array<double, 256> nearest_spot;
+  double bound = INFINITY;
+  const double high[3] = {low[0] + size, low[1] + size, low[2] + size};
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const Lab& at = points_[from[i].point].lab;
+    const double point[3] = {at.l, at.a, at.b};
+    double near = 0;
+    double far = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const double below = low[axis] - point[axis];   // > 0 below the cell
+      const double above = point[axis] - high[axis];  // > 0 above it
+      const double outside = below > 0 ? below : above > 0 ? above : 0;
+      // To the farther of the cell's two faces along this axis.
+      const double farthest = below > above ? -above : -below;
+      near += outside * outside;
+      far += farthest * farthest;
+    }
+    nearest_spot[i] = near;
+    if (far < bound) bound = far;
+  }
+  const double limit = WithRoom(bound);
+  const double centre[3] = {low[0] + size / 2, low[1] + size / 2,
+                            low[2] + size / 2};
+  cell.candidates.reserve(from.size());
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (nearest_spot[i] > limit) continue;
+    const Lab& at = points_[from[i].point].lab;
+    const double dl = at.l - centre[0];
+    const double da = at.a - centre[1];
+    const double db = at.b - centre[2];
+    cell.candidates.push_back(
+        {from[i].point, std::sqrt(dl * dl + da * da + db * db)});
+  }
+  std::sort(
+      cell.candidates.begin(), cell.candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.reach < b.reach; });
+  cell.known = true;
+  return cell;
+}
+
+const NearestSearch::Point& NearestSearch::Nearest(
+    const Lab& lab, double& squared_distance) const {
+  constexpr double kScale = 1 / kFinestSize;
+  const double l = (lab.l - kLow[0]) * kScale;
+  const double a = (lab.a - kLow[1]) * kScale;
+  const double b = (lab.b - kLow[2]) * kScale;
+  const bool inside = l >= 0 && a >= 0 && b >= 0 &&
+                      l < static_cast<double>(CellsAlong(0, kFinest)) &&
+                      a < static_cast<double>(CellsAlong(1, kFinest)) &&
+                      b < static_cast<double>(CellsAlong(2, kFinest));
+  const std::vector<Candidate>& candidates =
+      inside ? CellAt(kFinest,
+                      {static_cast<std::size_t>(l), static_cast<std::size_t>(a),
+                       static_cast<std::size_t>(b)})
+                   .candidates
+             : all_;
+  std::size_t best = 0;
+  double best_distance = INFINITY;
+  double stop = INFINITY;  // the best distance with room for rounding
+  for (const Candidate& candidate : candidates) {
+    // The colour lies within kFinestRadius of the cell's centre, so a point
+    // that much further from the centre than the best distance, or more,
+    // cannot be as near as the best. (Off the grid every reach is 0.)
+    const double beyond = candidate.reach - kFinestRadius;
+    if (beyond > 0 && beyond * beyond > stop) break;
+    const Point& point = points_[candidate.point];
+    const double distance = SquaredDistance(lab, point.lab);
+    if (distance < best_distance ||
+        (distance == best_distance && point.entry < points_[best].entry)) {
+      best_distance = distance;
+      best = candidate.point;
+      stop = WithRoom(distance);
+    }
+  }
+  squared_distance = best_distance;
+  return points_[best];
+}
+
+}  // namespace crcsmth
