@@ -165,16 +165,17 @@ std::vector<std::string> ImportNotes(const ImportResult& result) {
 bool HoldsOnlyATrack(std::span<const std::byte> png) {
   try {
     const PngPicture picture = DecodePng(png);
-    if (picture.mixed_blocks > 0) return false;
-    for (std::size_t i = 0; i < kCanvasBytes; ++i) {
-      const Rgba colour = picture.ColourAt(i);
+    const auto is_default = [](Rgba colour) {
+      return colour.alpha == 255 && DefaultPaletteEntry(colour).has_value();
+    };
+    const auto is_black = [](Rgba colour) {
       const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour);
-      if (colour.alpha != 255 || !entry) return false;
-      if (i < kFirst && !(PreviewColour(*entry) == PreviewColour(0))) {
-        return false;
-      }
-    }
-    return true;
+      return colour.alpha == 255 && entry &&
+             PreviewColour(*entry) == PreviewColour(0);
+    };
+    return picture.mixed_blocks == 0 &&
+           EveryPixelIs(picture, 0, kFirst, is_black) &&
+           EveryPixelIs(picture, kFirst, kCanvasBytes, is_default);
   } catch (const Failure&) {
     return false;
   }

@@ -293,6 +293,21 @@ std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,
   return EncodeRows(context.get(), colours, kCanvasWidth, 3, size);
 }
 
+bool EveryPixelIs(const PngPicture& picture, std::size_t first,
+                  std::size_t last, const std::function<bool(Rgba)>& test) {
+  if (!picture.indexed) {
+    return std::all_of(picture.colours.begin() + std::ptrdiff_t(first),
+                       picture.colours.begin() + std::ptrdiff_t(last), test);
+  }
+  std::array<bool, 256> holds{};
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    holds[i] = test(picture.palette[i]);
+  }
+  return std::all_of(picture.indices.begin() + std::ptrdiff_t(first),
+                     picture.indices.begin() + std::ptrdiff_t(last),
+                     [&](std::uint8_t index) { return holds[index]; });
+}
+
 PngPicture DecodePng(std::span<const std::byte> file) {
   ChunkStream stream{ChunksToDecode(file)};
   const Context context(spng_ctx_new(0));

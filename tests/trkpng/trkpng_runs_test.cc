@@ -216,6 +216,17 @@ TEST_F(TrkpngRunTest, DiffPictureIsWrittenAndReplacedButNoDrawing) {
   EXPECT_TRUE(ReadBytes(At("mine.png")) == drawing);
 }
 
+// After "--" every word is a file, even one that looks like an option; a
+// palette goes with inputs too.
+TEST_F(TrkpngRunTest, DoubleDashEndsTheOptions) {
+  WriteBytes(At("-q.png"), Drawing(21));
+  const RunResult run = Run({"--palette", "colours.pal", "--", "-q.png"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("trkpng: -q.png: "), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(At("-q.trk")));
+  EXPECT_TRUE(fs::exists(At("colours.pal")));
+}
+
 // A failed write of the help is a failure, as in common tools.
 TEST_F(TrkpngRunTest, HelpThatCannotBeWrittenFails) {
   for (const char* word : {"--help", "--version"}) {
