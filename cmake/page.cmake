@@ -31,12 +31,37 @@ if(EXISTS /usr/share/nodejs/acorn)
     list(APPEND page_environment NODE_PATH=/usr/share/nodejs)
   endif()
 endif()
-# Source trees this build already has, or was given, are not fetched again.
+# zlib and libspng are compiled in from Debian's source packages, fetched
+# here, where a failure can still leave the page out rather than fail the
+# build of the programs.
 set(page_options -DCMAKE_BUILD_TYPE=Release)
-foreach(variable CRCSMTH_SPNG_SOURCE_DIR CRCSMTH_ZLIB_SOURCE_DIR)
-  if(${variable})
-    list(APPEND page_options -D${variable}=${${variable}})
+set(CRCSMTH_ZLIB_SOURCE_DIR "" CACHE PATH
+    "zlib's source tree, to compile it into the page")
+foreach(package zlib libspng)
+  if(package STREQUAL zlib)
+    set(variable CRCSMTH_ZLIB_SOURCE_DIR)
+    set(marker zlib.h)
+    set(tree ${PROJECT_BINARY_DIR}/zlib-source)
+  else()
+    set(variable CRCSMTH_SPNG_SOURCE_DIR)
+    set(marker spng/spng.c)
+    set(tree ${PROJECT_BINARY_DIR}/spng-source)
   endif()
+  if(${variable})
+    set(tree ${${variable}})
+  else()
+    execute_process(
+      COMMAND ${PROJECT_SOURCE_DIR}/tools/fetch_debian_source.sh
+              ${package} ${marker} ${tree}
+      RESULT_VARIABLE fetched)
+    if(NOT fetched EQUAL 0)
+      message(WARNING "${package}'s source could not be fetched, so the page "
+                      "track-workshop.html is not built; set ${variable} "
+                      "to it")
+      return()
+    endif()
+  endif()
+  list(APPEND page_options -D${variable}=${tree})
 endforeach()
 cmake_host_system_information(RESULT page_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 

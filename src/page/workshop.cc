@@ -136,7 +136,9 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
       DrawPictureBytes(bytes, opened.canvas);
       ClearRowsAboveTrack(opened.canvas);
     } else if (kind == "png") {
-      if (bytes.size() > kMaxPngFileSize) Fail("too large for a 320 x 200 PNG");
+      if (bytes.size() > kMaxPngFileSize) {
+        Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
+      }
       opened.imported =
           ImportPng(bytes, {.dither = dither, .keep_indices = keep_indices});
       PlotTrackImagePixels(opened.imported->pixels, opened.canvas);

@@ -154,3 +154,24 @@ for (const [name, options] of [
     await done();
   });
 }
+
+test('files dropped on the page open where they belong', async () => {
+  const { page, done } = await openPage(browser);
+  const files = [
+    { name: 'summer.cel', bytes: [...fs.readFileSync(examplePicture)] },
+    { name: 'TRACKS.LST', bytes: [...Buffer.from('SUMMER\r\nWINTER\r\n\r\n')] },
+  ];
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of dropped) {
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+    }
+    document.querySelector('main').dispatchEvent(new DragEvent('drop', {
+      dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+  await page.waitForSelector('#list-entries li:nth-child(2)');
+  await page.waitForSelector('#screen[data-open-ms]', { state: 'attached' });
+  assert.equal(await page.inputValue('#track-name'), 'summer');
+  assert.equal(await page.textContent('#picture-error'), '');
+  await done();
+});
