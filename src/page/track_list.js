@@ -16,8 +16,8 @@ const TrackList = (() => {
 
   let core = null;
   // The list open: {fileName, bytes (with the edits), read (the bytes as
-  // last read from or written to its file), handle, edited}; handle where
-  // it came from the game folder, where it is saved in place.
+  // last read from or written to its file), handle, edited, places};
+  // handle where it came from the game folder, where it is saved in place.
   let list = null;
 
   function sameBytes(a, b) {
@@ -49,7 +49,8 @@ const TrackList = (() => {
     listError.textContent = '';
     nameError.textContent = '';
     const read = core.readTrackList(bytes);
-    list = { fileName, bytes, read: bytes, handle, edited: false };
+    list = { fileName, bytes, read: bytes, handle, edited: false,
+             places: read.places };
     if (read.error) {
       listError.textContent = `${fileName}: ${read.error}`;
       entries.replaceChildren();
@@ -89,7 +90,7 @@ const TrackList = (() => {
     nameError.textContent = '';
     list.bytes = edited.bytes;
     list.edited = true;
-    show(edited.entries, core.readTrackList(edited.bytes).places);
+    show(edited.entries, list.places);
     saved.textContent = 'Not saved yet.';
     nameInput.value = '';
     enableEdits(true);
