@@ -98,7 +98,8 @@ class BlockReducer {
       const unsigned mask = (1u << depth_) - 1;
       for (std::size_t x = 0; x < width; ++x) {
         const std::size_t bit = x * depth_;
-        keys[x] = (row[bit / 8] >> (8 - depth_ - bit % 8)) & mask;
+        const auto shift = static_cast<unsigned>(8 - depth_ - bit % 8);
+        keys[x] = (unsigned{row[bit / 8]} >> shift) & mask;
         if (keys[x] >= picture_.palette.size()) {
           Fail(std::string(kDamaged) +
                ": a pixel's index is outside its "
