@@ -109,6 +109,19 @@ ratio=$(awk -v big="${counts[convert_1_gib]}" -v small="${counts[convert_64800_b
 echo "1 GiB against 64,800-byte conversion, instructions: ${ratio}x (goal 1.1x)"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.1) }' || failed=1
 
+# The page: its ready time and imports timed inside it, where it was built
+# (emscripten) and node, chromium and playwright-core (npm ci in
+# tests/page) are there.
+chromium=${CRCSMTH_CHROMIUM:-/usr/bin/chromium}
+if [[ -f "$build/page/track-workshop.html" && -x "$chromium" &&
+      -d "$root/tests/page/node_modules/playwright-core" ]] &&
+   command -v node >/dev/null; then
+  CRCSMTH_CHROMIUM=$chromium node "$root/bench/page.mjs" "$build" || failed=1
+else
+  echo "the page was not measured: it needs emscripten to be built, and" \
+    "node, chromium and playwright-core (npm ci in tests/page)"
+fi
+
 # mean_of FILE NAME: the mean seconds of the run NAME in hyperfine's JSON.
 mean_of() {
   python3 -c 'import json, sys

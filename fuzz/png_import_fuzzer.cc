@@ -1,6 +1,7 @@
 // Fuzzes trkpng's import: the input is a PNG file. It may be refused, with a
 // Failure, but never crash or take much memory (run with -malloc_limit_mb),
-// and a PNG it takes always gives a whole track image.
+// and a PNG it takes always gives a whole track image and counts that add
+// up, with or without dithering.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
+#include "trkpng/diff_picture.h"
 #include "trkpng/import.h"
 #include "trkpng/png_image.h"
 
@@ -22,17 +24,23 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const auto file = std::as_bytes(std::span(data, size));
-  for (const bool keep_indices : {false, true}) {
+  for (const crcsmth::ImportOptions options :
+       {crcsmth::ImportOptions{}, crcsmth::ImportOptions{.dither = true},
+        crcsmth::ImportOptions{.keep_indices = true}}) {
     try {
-      const crcsmth::PngPicture picture = crcsmth::DecodePng(file);
-      const crcsmth::ImportedPixels imported =
-          crcsmth::ImportPixels(picture, keep_indices);
-      Check(crcsmth::kTrackImageHeader.size() + imported.pixels.size() ==
+      const crcsmth::ImportResult result = crcsmth::ImportPng(file, options);
+      Check(crcsmth::kTrackImageHeader.size() + result.pixels.size() ==
             crcsmth::kTrackImageSize);
-      Check(imported.inexact <= imported.pixels.size());
-      Check(imported.matched || imported.inexact == 0);
+      Check(result.changes.size() == result.pixels.size());
+      Check(result.noticeable <= result.changed &&
+            result.changed <= result.pixels.size());
+      Check(result.transparent <= result.pixels.size());
+      Check(result.scale >= 1 && result.scale <= crcsmth::kMaxScale);
+      crcsmth::ImportNotes(result);
+      crcsmth::EncodeDiff(result, 1);
     } catch (const crcsmth::Failure&) {
     }
   }
+  crcsmth::HoldsOnlyATrack(file);
   return 0;
 }

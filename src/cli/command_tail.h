@@ -22,7 +22,7 @@ std::optional<std::string> JoinArguments(
 // The command tail in the form the program takes it: blanks at its start
 // dropped (only character 32 is a blank), ended before the first CR or NUL,
 // the letters a to z turned to upper case (never the trail byte of a
-// two-byte character, see dos/code_page.h); every other byte as typed.
+// two-byte character, see dos/lead_bytes.h); every other byte as typed.
 class CommandTail {
  public:
   explicit CommandTail(std::string_view typed);

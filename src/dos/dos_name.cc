@@ -1,6 +1,6 @@
 #include "dos/dos_name.h"
 
-#include "dos/code_page.h"
+#include "dos/lead_bytes.h"
 #include "failure/failure.h"
 
 namespace crcsmth {

@@ -26,7 +26,7 @@ constexpr char UpperCaseLetter(char c) {
 
 // `text` with the letters a to z turned to upper case, where each is a
 // character of its own: the trail byte of a two-byte character (see
-// dos/code_page.h) stays as it is.
+// dos/lead_bytes.h) stays as it is.
 std::string UpperCased(std::string_view text);
 
 // Whether `a` and `b` are the same bytes once a to z are taken as A to Z,

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <optional>
 
-#include "dos/code_page.h"
+#include "dos/lead_bytes.h"
 #include "host/process.h"
 #include "host/text_win32.h"
 

@@ -70,14 +70,11 @@ bool IsDiffPicture(std::span<const std::byte> png) {
   std::sort(colours.begin(), colours.end());
   try {
     const PngPicture picture = DecodePng(png);
-    if (picture.mixed_blocks > 0) return false;
-    for (std::size_t i = 0; i < kCanvasBytes; ++i) {
-      if (!std::binary_search(colours.begin(), colours.end(),
-                              key(picture.ColourAt(i)))) {
-        return false;
-      }
-    }
-    return true;
+    return picture.mixed_blocks == 0 &&
+           EveryPixelIs(picture, 0, kCanvasBytes, [&](Rgba colour) {
+             return std::binary_search(colours.begin(), colours.end(),
+                                       key(colour));
+           });
   } catch (const Failure&) {
     return false;
   }

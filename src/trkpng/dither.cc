@@ -56,10 +56,9 @@ void DitherColours(const PngPicture& picture, ImportResult& result) {
       const std::uint8_t entry =
           matcher.Nearest(LabOfLinear(target.red, target.green, target.blue));
       result.pixels[at] = entry;
-      ++result.changed;
-      result.changes[at] = ChangeOfDistance(
-          SquaredDistance(LabOf(seen), matcher.palette()[entry]));
-      if (result.changes[at] == PixelChange::kNoticeable) ++result.noticeable;
+      CountChange(result, at,
+                  ChangeOfDistance(
+                      SquaredDistance(LabOf(seen), matcher.palette()[entry])));
       const Light left{target.red - shown[entry].red,
                        target.green - shown[entry].green,
                        target.blue - shown[entry].blue};

@@ -1,8 +1,6 @@
 #include "trkpng/import.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
@@ -53,9 +51,7 @@ void KeepIndices(const PngPicture& picture, ImportResult& result) {
       counted[index] = true;
       ++result.indices_shown_otherwise;
     }
-    ++result.changed;
-    result.changes[i] = change[index];
-    if (change[index] == PixelChange::kNoticeable) ++result.noticeable;
+    CountChange(result, i, change[index]);
   }
 }
 
@@ -66,10 +62,7 @@ void MatchColours(const PngPicture& picture, ImportResult& result) {
     const Match match = matcher.MatchColour(OverBlack(picture.ColourAt(i)));
     result.pixels[i - kFirst] = match.entry;
     if (match.exact) continue;
-    ++result.changed;
-    const PixelChange change = ChangeOfDistance(match.squared_distance);
-    result.changes[i - kFirst] = change;
-    if (change == PixelChange::kNoticeable) ++result.noticeable;
+    CountChange(result, i - kFirst, ChangeOfDistance(match.squared_distance));
   }
 }
 
@@ -90,6 +83,12 @@ PixelChange ChangeOfDistance(double squared_distance) {
   return squared_distance > kNoticeableDistance * kNoticeableDistance
              ? PixelChange::kNoticeable
              : PixelChange::kSlight;
+}
+
+void CountChange(ImportResult& result, std::size_t i, PixelChange change) {
+  ++result.changed;
+  result.changes[i] = change;
+  if (change == PixelChange::kNoticeable) ++result.noticeable;
 }
 
 ImportResult ImportPng(std::span<const std::byte> png,
@@ -165,16 +164,17 @@ std::vector<std::string> ImportNotes(const ImportResult& result) {
 bool HoldsOnlyATrack(std::span<const std::byte> png) {
   try {
     const PngPicture picture = DecodePng(png);
-    if (picture.mixed_blocks > 0) return false;
-    for (std::size_t i = 0; i < kCanvasBytes; ++i) {
-      const Rgba colour = picture.ColourAt(i);
+    const auto is_default = [](Rgba colour) {
+      return colour.alpha == 255 && DefaultPaletteEntry(colour).has_value();
+    };
+    const auto is_black = [](Rgba colour) {
       const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour);
-      if (colour.alpha != 255 || !entry) return false;
-      if (i < kFirst && !(PreviewColour(*entry) == PreviewColour(0))) {
-        return false;
-      }
-    }
-    return true;
+      return colour.alpha == 255 && entry &&
+             PreviewColour(*entry) == PreviewColour(0);
+    };
+    return picture.mixed_blocks == 0 &&
+           EveryPixelIs(picture, 0, kFirst, is_black) &&
+           EveryPixelIs(picture, kFirst, kCanvasBytes, is_default);
   } catch (const Failure&) {
     return false;
   }

@@ -52,6 +52,9 @@ struct ImportResult {
   std::size_t indices_shown_otherwise = 0;
 };
 
+// Notes that pixel `i` of the track image changed, by `change`.
+void CountChange(ImportResult& result, std::size_t i, PixelChange change);
+
 // The largest PNG file that is read at all.
 inline constexpr std::uint64_t kMaxPngFileSize = std::uint64_t{64} << 20;
 

@@ -98,7 +98,8 @@ class BlockReducer {
       const unsigned mask = (1u << depth_) - 1;
       for (std::size_t x = 0; x < width; ++x) {
         const std::size_t bit = x * depth_;
-        keys[x] = (row[bit / 8] >> (8 - depth_ - bit % 8)) & mask;
+        const auto shift = static_cast<unsigned>(8 - depth_ - bit % 8);
+        keys[x] = (unsigned{row[bit / 8]} >> shift) & mask;
         if (keys[x] >= picture_.palette.size()) {
           Fail(std::string(kDamaged) +
                ": a pixel's index is outside its "
@@ -291,6 +292,21 @@ std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,
   const Context context = StartEncoder(
       SPNG_COLOR_TYPE_TRUECOLOR, kCanvasWidth * size, kCanvasHeight * size);
   return EncodeRows(context.get(), colours, kCanvasWidth, 3, size);
+}
+
+bool EveryPixelIs(const PngPicture& picture, std::size_t first,
+                  std::size_t last, const std::function<bool(Rgba)>& test) {
+  if (!picture.indexed) {
+    return std::all_of(picture.colours.begin() + std::ptrdiff_t(first),
+                       picture.colours.begin() + std::ptrdiff_t(last), test);
+  }
+  std::array<bool, 256> holds{};
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    holds[i] = test(picture.palette[i]);
+  }
+  return std::all_of(picture.indices.begin() + std::ptrdiff_t(first),
+                     picture.indices.begin() + std::ptrdiff_t(last),
+                     [&](std::uint8_t index) { return holds[index]; });
 }
 
 PngPicture DecodePng(std::span<const std::byte> file) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct PngPicture {
     return indexed ? palette[indices[i]] : colours[i];
   }
 };
+
+// Whether `test` holds for the colour of every pixel from `first` to
+// before `last` of `picture`; for an indexed picture it is asked once for
+// each palette entry only.
+bool EveryPixelIs(const PngPicture& picture, std::size_t first,
+                  std::size_t last, const std::function<bool(Rgba)>& test);
 
 // The largest scale of a preview.
 inline constexpr int kMaxScale = 8;

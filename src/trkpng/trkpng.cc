@@ -22,6 +22,7 @@
 #include "trkpng/import.h"
 #include "trkpng/palette_files.h"
 #include "trkpng/png_image.h"
+#include "trkpng/replace_rule.h"
 
 namespace crcsmth {
 namespace {
@@ -77,29 +78,6 @@ constexpr std::string_view kPressAnyKey =
 
 constexpr char kTrackNameHint[] =
     "; give the track image a name of its own with -o NAME.trk";
-
-// What an existing output may hold for a run to replace it without --force.
-enum class Replaceable {
-  kAlways,       // a track image: it holds only what a track holds
-  kTrackPng,     // a PNG holding only what a track image holds
-  kDiffPng,      // a PNG of changes, or one holding only a track
-  kSameContent,  // the very bytes about to be written
-};
-
-bool MayReplace(Replaceable rule, std::span<const std::byte> old,
-                std::span<const std::byte> with) {
-  switch (rule) {
-    case Replaceable::kAlways:
-      return true;
-    case Replaceable::kTrackPng:
-      return HoldsOnlyATrack(old);
-    case Replaceable::kDiffPng:
-      return IsDiffPicture(old) || HoldsOnlyATrack(old);
-    case Replaceable::kSameContent:
-      return std::equal(old.begin(), old.end(), with.begin(), with.end());
-  }
-  return false;
-}
 
 // The whole of a file that is to be read at all.
 std::vector<std::byte> ReadWhole(const InputFile& file) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/code_page.h"
+#include "dos/lead_bytes.h"
 #include "dos/dos_name.h"
 #include "dos/shift_jis.h"
 #include "failure/failure.h"

@@ -3,7 +3,7 @@
 
 #include <bitset>
 
-#include "dos/code_page.h"
+#include "dos/lead_bytes.h"
 
 namespace crcsmth::testing {
 

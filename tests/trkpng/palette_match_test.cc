@@ -26,7 +26,7 @@ TEST(PaletteMatcherTest, NearestIsTheEntryThatTryingThemAllFinds) {
   const PaletteMatcher matcher;
   std::mt19937 random(1);
   for (int i = 0; i < 1000000; ++i) {
-    const std::uint32_t bits = random();
+    const auto bits = static_cast<std::uint32_t>(random());
     const Lab lab = LabOf({static_cast<std::uint8_t>(bits),
                            static_cast<std::uint8_t>(bits >> 8),
                            static_cast<std::uint8_t>(bits >> 16), 255});

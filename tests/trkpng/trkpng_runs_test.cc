@@ -109,6 +109,25 @@ TEST_F(TrkpngRunTest, TheWayFromADrawingNeverLosesIt) {
   EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
 }
 
+// The README's guide, step by step, into a game folder of its own.
+TEST_F(TrkpngRunTest, TheGuideTakesADrawingIntoTheGamesList) {
+  ExpectRuns({"--palette", "snailrun.gpl"});
+  EXPECT_TRUE(fs::exists(At("snailrun.gpl")));
+  WriteBytes(At("drawing.png"), Drawing(20));
+  ExpectRuns({"-q", "drawing.png", "-o", "MYTRACK.trk"});
+  ExpectRuns({"MYTRACK.trk"});
+  EXPECT_TRUE(fs::exists(At("MYTRACK.trk.png")));
+  const fs::path game = At("game");
+  fs::create_directory(game);
+  WriteBytes(game / "tracks.lst", "SUMMER\r\nWINTER\r\n\r\n\r\n");
+  fs::copy_file(At("MYTRACK.trk"), game / "MYTRACK.trk");
+  const RunResult add =
+      testing::RunCrcsmth({"-A", "MYTRACK"}, {.directory = game});
+  EXPECT_EQ(add.status, 0);
+  EXPECT_EQ(ReadBytes(game / "tracks.lst"),
+            "SUMMER\r\nWINTER\r\nMYTRACK\r\n\r\n\r\n");
+}
+
 // Track images are looked up ignoring case, as the game's files are; their
 // previews still never land on a drawing of the same name in another case.
 TEST_F(TrkpngRunTest, NamesInAnotherCaseNeverMeetADrawing) {
@@ -195,6 +214,17 @@ TEST_F(TrkpngRunTest, DiffPictureIsWrittenAndReplacedButNoDrawing) {
   WriteBytes(At("mine.png"), drawing);
   ExpectRefuses({"-q", "in.png", "--diff", "mine.png"}, "mine.png", "--force");
   EXPECT_TRUE(ReadBytes(At("mine.png")) == drawing);
+}
+
+// After "--" every word is a file, even one that looks like an option; a
+// palette goes with inputs too.
+TEST_F(TrkpngRunTest, DoubleDashEndsTheOptions) {
+  WriteBytes(At("-q.png"), Drawing(21));
+  const RunResult run = Run({"--palette", "colours.pal", "--", "-q.png"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("trkpng: -q.png: "), std::string::npos) << run.err;
+  EXPECT_TRUE(fs::exists(At("-q.trk")));
+  EXPECT_TRUE(fs::exists(At("colours.pal")));
 }
 
 // A failed write of the help is a failure, as in common tools.

@@ -1,5 +1,5 @@
-#ifndef CRCSMTH_DOS_CODE_PAGE_H_
-#define CRCSMTH_DOS_CODE_PAGE_H_
+#ifndef CRCSMTH_DOS_LEAD_BYTES_H_
+#define CRCSMTH_DOS_LEAD_BYTES_H_
 
 #include <bitset>
 #include <cstddef>
@@ -23,4 +23,4 @@ std::size_t CharacterLength(std::string_view text, std::size_t at);
 
 }  // namespace crcsmth
 
-#endif  // CRCSMTH_DOS_CODE_PAGE_H_
+#endif  // CRCSMTH_DOS_LEAD_BYTES_H_

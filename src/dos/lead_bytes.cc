@@ -1,4 +1,4 @@
-#include "dos/code_page.h"
+#include "dos/lead_bytes.h"
 
 namespace crcsmth {
 namespace {

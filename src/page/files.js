@@ -1,0 +1,39 @@
+// Reading the files a user opens, and saving: into the game folder where
+// one is open (see folder.js), otherwise as a download.
+const Files = (() => {
+  // The bytes of `file` that matter for a file of `kind` (the core says how
+  // many), as a Uint8Array.
+  async function read(core, file, kind) {
+    const part = file.slice(0, core.bytesToRead(kind));
+    return new Uint8Array(await part.arrayBuffer());
+  }
+
+  // Hands `bytes` to the browser as a download named `fileName`.
+  function download(fileName, bytes) {
+    const blob = new Blob([bytes], { type: 'application/octet-stream' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = fileName;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // The browser has taken the file by the next turn; the URL may go.
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  // Saves `bytes` as `fileName`: into the open folder, or as a download.
+  // Gives the words that say where it went. Raises an Error with a reason
+  // for the user where the folder refuses it; nothing is then changed.
+  // `options` go to Folder.save.
+  async function save(fileName, bytes, options = {}) {
+    if (Folder.isOpen()) {
+      const saved = await Folder.save(fileName, bytes, options);
+      return `Saved ${saved} in the folder ${Folder.name()}.`;
+    }
+    download(fileName, bytes);
+    return `${fileName} goes to your downloads.`;
+  }
+
+  return { read, download, save };
+})();

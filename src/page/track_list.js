@@ -1,0 +1,153 @@
+// The track list section: shows tracks.lst as the game reads it, and adds
+// and removes tracks as crcsmth -A and -R do, by the core's own steps.
+const TrackList = (() => {
+  const element = (id) => document.getElementById(id);
+  const fileInput = element('list-file');
+  const listError = element('list-error');
+  const count = element('list-count');
+  const entries = element('list-entries');
+  const form = element('list-edit');
+  const nameInput = element('list-name');
+  const nameError = element('list-name-error');
+  const addButton = element('add-track');
+  const removeButton = element('remove-track');
+  const saveButton = element('save-list');
+  const saved = element('list-saved');
+
+  let core = null;
+  // The list open: {fileName, bytes (with the edits), read (the bytes as
+  // last read from or written to its file), handle, edited, places};
+  // handle where it came from the game folder, where it is saved in place.
+  let list = null;
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
+  function show(shownEntries, places) {
+    entries.replaceChildren(...shownEntries.map((entry) => {
+      const item = document.createElement('li');
+      item.textContent = entry;
+      return item;
+    }));
+    const used = shownEntries.length;
+    count.textContent = `${list.fileName}: ` + (used > places
+        ? `${used} tracks, more than the ${places} the game keeps.`
+        : `${used} of the game's ${places} places used.`);
+  }
+
+  function enableEdits(enabled) {
+    for (const control of [nameInput, addButton, removeButton]) {
+      control.disabled = !enabled;
+    }
+    saveButton.disabled = !(enabled && list.edited);
+  }
+
+  // Takes `bytes` as the list; false (and the reason shown) where the game
+  // could not read them.
+  function take(fileName, bytes, handle) {
+    listError.textContent = '';
+    nameError.textContent = '';
+    const read = core.readTrackList(bytes);
+    list = { fileName, bytes, read: bytes, handle, edited: false,
+             places: read.places };
+    if (read.error) {
+      listError.textContent = `${fileName}: ${read.error}`;
+      entries.replaceChildren();
+      count.textContent = 'No track list is open.';
+      enableEdits(false);
+      return false;
+    }
+    show(read.entries, read.places);
+    enableEdits(true);
+    return true;
+  }
+
+  // Opens `file` (a File), from the game folder where `handle` is given.
+  async function open(file, handle = null) {
+    saved.textContent = '';
+    take(file.name, await Files.read(core, file, 'list'), handle);
+  }
+
+  // Says that the game folder holds no list.
+  function missing(folderName) {
+    list = null;
+    entries.replaceChildren();
+    count.textContent = `The folder ${folderName} holds no tracks.lst.`;
+    enableEdits(false);
+    saveButton.disabled = true;
+  }
+
+  function edit(option) {
+    saved.textContent = '';
+    const edited = core.editTrackList(list.bytes, option, nameInput.value);
+    nameInput.setAttribute('aria-invalid', edited.error ? 'true' : 'false');
+    if (edited.error) {
+      nameError.textContent = `${nameInput.value || 'An empty name'}: ` +
+          `${edited.error}. The list is as it was.`;
+      return;
+    }
+    nameError.textContent = '';
+    list.bytes = edited.bytes;
+    list.edited = true;
+    show(edited.entries, list.places);
+    saved.textContent = 'Not saved yet.';
+    nameInput.value = '';
+    enableEdits(true);
+  }
+
+  // Saves in place, reading the file again first: where it changed since
+  // it was read, it shows the list as it is now and saves nothing.
+  async function saveInFolder() {
+    const now = await Folder.readAll(list.handle);
+    if (!sameBytes(now, list.read)) {
+      take(list.handle.name, now, list.handle);
+      saved.textContent = `${list.handle.name} changed in the folder since ` +
+          'this page read it (another program may have edited it). Shown ' +
+          'here is the list as it is now. Nothing was saved: make your ' +
+          'change again.';
+      return;
+    }
+    await Folder.writeWhole(list.handle, list.bytes);
+    list.read = list.bytes;
+    list.edited = false;
+    saved.textContent =
+        `Saved ${list.handle.name} in the folder ${Folder.name()}.`;
+  }
+
+  async function save() {
+    saved.textContent = '';
+    try {
+      if (list.handle) {
+        await saveInFolder();
+      } else {
+        Files.download('tracks.lst', list.bytes);
+        list.edited = false;
+        saved.textContent = 'tracks.lst goes to your downloads. Put it in ' +
+            "the game's folder in place of the old one.";
+      }
+    } catch (error) {
+      saved.textContent = `tracks.lst was not saved: ${error.message}.`;
+    }
+    if (!listError.textContent) enableEdits(true);
+  }
+
+  function start(workshopCore) {
+    core = workshopCore;
+    fileInput.addEventListener('change', () => {
+      const [file] = fileInput.files;
+      // Cleared, so that the same file chosen again is read again.
+      fileInput.value = '';
+      if (file) open(file);
+    });
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      edit('-A');
+    });
+    removeButton.addEventListener('click', () => edit('-R'));
+    saveButton.addEventListener('click', save);
+    fileInput.disabled = false;
+  }
+
+  return { start, open, missing };
+})();

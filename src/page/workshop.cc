@@ -1,0 +1,346 @@
+// The page's binding of the core. Bytes cross as Uint8Array, text as UTF-8
+// strings; where the core raises a Failure (or runs out of memory) a
+// function gives {error: reason} instead, so that no C++ exception reaches
+// JavaScript. The page holds one track at a time, kept here between calls.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/command_tail.h"
+#include "dos/code_page_437.h"
+#include "dos/dos_name.h"
+#include "failure/failure.h"
+#include "picture/canvas.h"
+#include "picture/draw_picture.h"
+#include "picture/track_image.h"
+#include "tracklist/list_edits.h"
+#include "tracklist/track_list.h"
+#include "trkpng/diff_picture.h"
+#include "trkpng/import.h"
+#include "trkpng/palette_files.h"
+#include "trkpng/palette_match.h"
+#include "trkpng/png_image.h"
+#include "trkpng/replace_rule.h"
+
+namespace crcsmth {
+namespace {
+
+using emscripten::val;
+
+// The track on screen, and what its import changed where it came from a PNG.
+struct Track {
+  Canvas canvas;
+  std::optional<ImportResult> imported;
+};
+Track track;
+
+std::vector<std::byte> BytesOf(const val& array) {
+  std::vector<std::byte> bytes(array["length"].as<std::size_t>());
+  val(emscripten::typed_memory_view(
+          bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())))
+      .call<void>("set", array);
+  return bytes;
+}
+
+// A copy, so that it outlives the memory it came from.
+val ArrayOf(std::span<const std::uint8_t> bytes) {
+  return val::global("Uint8Array")
+      .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+val ArrayOf(std::span<const std::byte> bytes) {
+  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                           bytes.size()));
+}
+
+val ArrayOf(std::string_view bytes) {
+  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                           bytes.size()));
+}
+
+val Refusal(const std::string& reason) {
+  val result = val::object();
+  result.set("error", reason);
+  return result;
+}
+
+// step(), or Refusal with the reason of the Failure it raised.
+val Attempt(const std::function<val()>& step) {
+  try {
+    return step();
+  } catch (const Failure& failure) {
+    return Refusal(failure.what());
+  } catch (const std::bad_alloc&) {
+    return Refusal("out of memory");
+  }
+}
+
+// ".png", ".cel", ".trk" (in any case) and the track list, as trkpng and
+// crcsmth tell them apart.
+std::string FileKind(const std::string& name) {
+  if (EqualIgnoringCase(name, kTrackListName)) return "list";
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return "";
+  const std::string_view extension = std::string_view(name).substr(dot);
+  for (const char* kind : {"png", "cel", "trk"}) {
+    if (EqualIgnoringCase(extension, std::string(".") + kind)) return kind;
+  }
+  return "";
+}
+
+// The track name a file suggests: its name without the extension, and for
+// a PNG without a ".trk" or ".cel" left behind it too, so that an edited
+// preview SUMMER.trk.png suggests SUMMER, as trkpng names its import.
+std::string SuggestedName(const std::string& file_name) {
+  const std::string kind = FileKind(file_name);
+  std::string name = file_name.substr(0, file_name.rfind('.'));
+  if (kind == "png") {
+    const std::string inner = FileKind(name);
+    if (inner == "trk" || inner == "cel") name.resize(name.rfind('.'));
+  }
+  return name;
+}
+
+// How much of a file of `kind` the page reads: a picture's bytes past the
+// last that lands on the screen change nothing; one byte past a track
+// image's length, or past the largest PNG read, is enough to refuse it.
+double BytesToRead(const std::string& kind) {
+  if (kind == "cel") return static_cast<double>(kLastCanvasPosition);
+  if (kind == "trk") return static_cast<double>(kTrackImageSize + 1);
+  if (kind == "png") return static_cast<double>(kMaxPngFileSize + 1);
+  // The list: all of it, as crcsmth reads every entry.
+  return std::numeric_limits<double>::infinity();
+}
+
+// Opens a picture or a track image as trkpng does: a .cel as crcsmth -C
+// would convert it, rows 0 to 19 shown black; a PNG imported with the
+// options given. Gives {notes: [...]}, the notes of an import.
+val OpenPicture(const std::string& kind, const val& file, bool dither,
+                bool keep_indices) {
+  return Attempt([&] {
+    const std::vector<std::byte> bytes = BytesOf(file);
+    Track opened;
+    opened.canvas.EnterGraphicsMode();
+    if (kind == "trk") {
+      LoadTrackImageBytes(bytes, opened.canvas);
+    } else if (kind == "cel") {
+      DrawPictureBytes(bytes, opened.canvas);
+      ClearRowsAboveTrack(opened.canvas);
+    } else if (kind == "png") {
+      if (bytes.size() > kMaxPngFileSize) {
+        Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
+      }
+      opened.imported =
+          ImportPng(bytes, {.dither = dither, .keep_indices = keep_indices});
+      PlotTrackImagePixels(opened.imported->pixels, opened.canvas);
+    } else {
+      Fail("not a .trk, .cel or .png file");
+    }
+    track = std::move(opened);
+    val notes = val::array();
+    if (track.imported) {
+      for (const std::string& note : ImportNotes(*track.imported)) {
+        notes.call<void>("push", note);
+      }
+    }
+    val result = val::object();
+    result.set("notes", notes);
+    return result;
+  });
+}
+
+// The screen as the game shows it, in a preview's colours: RGBA pixels,
+// row after row, each pixel `scale` x `scale`.
+val ScreenColours(int scale) {
+  return Attempt([&] {
+    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    const auto size = static_cast<std::size_t>(scale);
+    std::vector<std::uint8_t> colours;
+    colours.reserve(kCanvasBytes * 4 * size * size);
+    std::vector<std::uint8_t> line;
+    for (std::size_t y = 0; y < kCanvasHeight; ++y) {
+      line.clear();
+      for (const std::uint8_t index :
+           track.canvas.ReadCanvasBytes(y * kCanvasWidth, kCanvasWidth)) {
+        const Rgba colour = PreviewColour(index);
+        for (std::size_t i = 0; i < size; ++i) {
+          line.insert(line.end(),
+                      {colour.red, colour.green, colour.blue, colour.alpha});
+        }
+      }
+      for (std::size_t i = 0; i < size; ++i) {
+        colours.insert(colours.end(), line.begin(), line.end());
+      }
+    }
+    return ArrayOf(std::span<const std::uint8_t>(colours));
+  });
+}
+
+val TrackImage() { return ArrayOf(TrackImageBytes(track.canvas)); }
+
+val PreviewPng(int scale) {
+  return Attempt([&] {
+    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    return ArrayOf(EncodePreview(track.canvas, scale));
+  });
+}
+
+// The picture of what the import changed; {error} where the track did not
+// come from a PNG.
+val ChangesPng(int scale) {
+  return Attempt([&] {
+    if (!track.imported) Fail("only an imported PNG has changes to show");
+    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    return ArrayOf(EncodeDiff(*track.imported, scale));
+  });
+}
+
+// The palette file named `file_name`, in the format its extension names.
+val PaletteFileFor(const std::string& file_name) {
+  return Attempt([&] {
+    const std::optional<PaletteFormat> format = PaletteFormatOf(file_name);
+    if (!format) Fail("not a palette file's name");
+    return ArrayOf(PaletteFile(*format));
+  });
+}
+
+// Whether a save may replace the file `old` in the game folder with `with`
+// unasked: a track image always, a preview only a PNG holding nothing a
+// track does not ("preview"), a picture of changes also another such
+// picture ("changes"), a palette only itself ("palette").
+bool MayReplaceFile(const std::string& saved, const val& old, const val& with) {
+  const Replaceable rule = saved == "preview"   ? Replaceable::kTrackPng
+                           : saved == "changes" ? Replaceable::kDiffPng
+                           : saved == "palette" ? Replaceable::kSameContent
+                                                : Replaceable::kAlways;
+  try {
+    return MayReplace(rule, BytesOf(old), BytesOf(with));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// NAME.trk for the track name `name`, where the game can use that name:
+// {fileName}.
+val TrackFileName(const std::string& name) {
+  return Attempt([&] {
+    const std::string file_name = EncodeCodePage437(name) + ".trk";
+    const DosPath path = ParseDosPath(file_name);
+    if (path.absolute || !path.directories.empty()) {
+      Fail("a track name names no folder: leave out / and \\");
+    }
+    val result = val::object();
+    result.set("fileName", DecodeCodePage437(path.file));
+    return result;
+  });
+}
+
+val EntriesOf(const TrackList& list) {
+  val entries = val::array();
+  for (const std::string& entry : list.entries) {
+    entries.call<void>("push", DecodeCodePage437(entry));
+  }
+  return entries;
+}
+
+// The list as the game reads it: {entries: [...], places}.
+val ReadTrackListBytes(const val& file) {
+  return Attempt([&] {
+    const std::vector<std::byte> bytes = BytesOf(file);
+    const TrackList list = ParseTrackList(std::string_view(
+        reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    val result = val::object();
+    result.set("entries", EntriesOf(list));
+    result.set("places", static_cast<double>(kMaxTrackCount));
+    return result;
+  });
+}
+
+// What `crcsmth OPTION NAME` does to the list `file` ("-A" adds, "-R"
+// removes): {bytes, entries} of the new list, by the program's own steps.
+val EditTrackList(const val& file, const std::string& option,
+                  const std::string& name) {
+  return Attempt([&] {
+    const std::string typed_name = EncodeCodePage437(name);
+    // The command line would end there, and name another track.
+    if (typed_name.find_first_of(std::string_view("\r\0", 2)) !=
+        std::string::npos) {
+      Fail("the name holds a byte that ends the command line");
+    }
+    const std::optional<std::string> typed =
+        JoinArguments(std::vector<std::string>{option, typed_name});
+    if (!typed) {
+      Fail("the name is too long: the command line holds at most " +
+           std::to_string(kMaxTailLength) + " characters");
+    }
+    const Command command = SplitTail(CommandTail(*typed));
+    const bool add = command.option == "-A";
+    if (!add && command.option != "-R") Fail("no such edit");
+    // An add refuses its name before the list is even read.
+    if (add) ExpectListable(command.track_name);
+    const std::vector<std::byte> bytes = BytesOf(file);
+    TrackList list = ParseTrackList(std::string_view(
+        reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (add) {
+      AddEntry(list, command.track_name);
+    } else {
+      RemoveEntry(list, command.track_name);
+    }
+    val edited = val::object();
+    edited.set("bytes", ArrayOf(TrackListBytes(list)));
+    edited.set("entries", EntriesOf(list));
+    return edited;
+  });
+}
+
+// Which of `names` (a folder's) is the file `wanted`, where names are the
+// same once a to z are taken as A to Z: {name}, with name null where none
+// is; a refusal where several are, since any of them could be meant.
+val FindName(const val& names, const std::string& wanted) {
+  return Attempt([&] {
+    const auto count = names["length"].as<std::size_t>();
+    val found = val::null();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string name = names[i].as<std::string>();
+      if (!EqualIgnoringCase(name, wanted)) continue;
+      if (!found.isNull()) {
+        Fail("several files in the folder are named " + wanted +
+             " but for upper and lower case");
+      }
+      found = val(name);
+    }
+    val result = val::object();
+    result.set("name", found);
+    return result;
+  });
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(workshop) {
+  emscripten::function("fileKind", &FileKind);
+  emscripten::function("suggestedName", &SuggestedName);
+  emscripten::function("bytesToRead", &BytesToRead);
+  emscripten::function("openPicture", &OpenPicture);
+  emscripten::function("screenColours", &ScreenColours);
+  emscripten::function("trackImage", &TrackImage);
+  emscripten::function("previewPng", &PreviewPng);
+  emscripten::function("changesPng", &ChangesPng);
+  emscripten::function("paletteFile", &PaletteFileFor);
+  emscripten::function("mayReplace", &MayReplaceFile);
+  emscripten::function("trackFileName", &TrackFileName);
+  emscripten::function("readTrackList", &ReadTrackListBytes);
+  emscripten::function("editTrackList", &EditTrackList);
+  emscripten::function("findName", &FindName);
+}
+
+}  // namespace crcsmth
