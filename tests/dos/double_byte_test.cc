@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/lead_bytes.h"
 #include "dos/dos_name.h"
+#include "dos/lead_bytes.h"
 #include "dos/shift_jis.h"
 #include "failure/failure.h"
 
