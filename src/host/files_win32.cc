@@ -64,12 +64,37 @@ bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+bool IsLink(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Opens the existing file that `path` reaches, waiting while it is busy.
+// Where `path` is a link whose file is missing, that is waited for a moment
+// too (another run may be putting a new file in its place), then raises a
+// Failure. Otherwise an invalid handle, GetLastError() telling why.
+HANDLE OpenReached(const std::wstring& path, DWORD access) {
+  for (DWORD waited = 0;; waited += kBusyPauseMilliseconds) {
+    const HANDLE handle = OpenExisting(path, access, kShareAll);
+    if (handle != INVALID_HANDLE_VALUE) return handle;
+    const DWORD error = GetLastError();
+    if (!IsMissing(error) || !IsLink(path)) {
+      SetLastError(error);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (waited >= kBusyWaitMilliseconds) Fail("a link that leads to no file");
+    Sleep(kBusyPauseMilliseconds);
+  }
+}
+
 // Opens the existing file `path` for writing, which asks Windows whether it
 // may be written at all (a file another program holds, access rights), and
 // learns what it is. The file is closed again at once: Windows will not
 // replace a file that is open without sharing. Returns nullopt where the
 // file has gone since it was found: another run is putting a new file in
 // its place, and the new file is then created as if there had been none.
+// A link that leads to no file is a failure, and stays as it is.
 std::optional<Target> OpenExistingTarget(const std::string& path) {
   const std::wstring wide = CallPath(path);
   // The attribute says so even where the host's own rights would let the
@@ -78,7 +103,7 @@ std::optional<Target> OpenExistingTarget(const std::string& path) {
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
     Fail("the file is read-only");
   }
-  const Handle file(OpenExisting(wide, GENERIC_WRITE, kShareAll));
+  const Handle file(OpenReached(wide, GENERIC_WRITE));
   if (!file.valid()) {
     const DWORD error = GetLastError();
     if (IsMissing(error)) return std::nullopt;
@@ -110,7 +135,7 @@ std::wstring FinalPathOfExisting(std::string_view name) {
     const Location location = Locate(name, NameRule::kDos);
     if (location.exists) {
       const std::wstring path = CallPath(location.path);
-      const Handle file(OpenExisting(path, GENERIC_READ, kShareAll));
+      const Handle file(OpenReached(path, GENERIC_READ));
       if (file.valid()) {
         if (GetFileType(file.get()) != FILE_TYPE_DISK) {
           Fail("not a regular file");
@@ -165,7 +190,7 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
 }
 
 std::intptr_t OpenForReading(const std::string& path) {
-  Handle file(OpenExisting(CallPath(path), GENERIC_READ, kShareAll));
+  Handle file(OpenReached(CallPath(path), GENERIC_READ));
   if (!file.valid()) FailToOpen("open it", GetLastError());
   if (GetFileType(file.get()) != FILE_TYPE_DISK) Fail("not a regular file");
   return reinterpret_cast<std::intptr_t>(file.Release());
