@@ -210,11 +210,17 @@ class Session {
   }
 
   // A track image's own name follows the game's rule.
+  // Where the name breaks it, the host says why (a character the game
+  // cannot show, say), and this says how to name the track otherwise.
   static void ExpectTrackName(const std::string& output) {
-    const std::size_t slash = output.find_last_of("/\\");
-    const std::string own = output.substr(slash == output.npos ? 0 : slash + 1);
-    if (!FollowsDosRule(own)) {
-      Fail(std::string(kDosRuleReason) + kTrackNameHint);
+    try {
+      IdentityOf(output, NameRule::kDosFile);
+    } catch (const Failure& failure) {
+      const std::size_t slash = output.find_last_of("/\\");
+      if (FollowsDosRule(output.substr(slash == output.npos ? 0 : slash + 1))) {
+        throw;
+      }
+      Fail(failure.what() + std::string(kTrackNameHint));
     }
   }
 
