@@ -20,6 +20,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/program.h"
+#include "support/status_posix.h"
 #include "support/temp_dir.h"
 #include "support/traced_run.h"
 
@@ -33,6 +34,7 @@ using testing::ListNames;
 using testing::ReadBytes;
 using testing::RunCrcsmth;
 using testing::RunResult;
+using testing::StatOf;
 using testing::TracedRun;
 using testing::User;
 using testing::WriteBytes;
@@ -43,12 +45,6 @@ const std::string kList = "SUMMER\r\n\r\n\r\n";
 const std::string kAdded = "SUMMER\r\nX\r\n\r\n\r\n";
 const std::string kPicture(65120, '\x07');
 constexpr std::size_t kImageSize = 57607;
-
-struct stat StatOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
 
 bool NotSupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 

@@ -20,6 +20,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/program.h"
+#include "support/status_posix.h"
 #include "support/temp_dir.h"
 #include "support/traced_run.h"
 
@@ -35,6 +36,7 @@ using testing::ReadBytes;
 using testing::ResultOf;
 using testing::RunCrcsmth;
 using testing::RunResult;
+using testing::StatOf;
 using testing::TracedRun;
 using testing::User;
 using testing::WriteBytes;
@@ -43,12 +45,6 @@ using Names = std::set<std::string>;
 
 const std::string kList = "SUMMER\r\n\r\n\r\n";
 const std::string kPicture(65120, '\x07');
-
-struct stat StatOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
 
 // An unprivileged user plants a link next to a picture of their own in a
 // sticky, world-writable directory; root's conversion there must not write

@@ -12,6 +12,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/program.h"
+#include "support/status_posix.h"
 #include "support/temp_dir.h"
 #include "support/traced_run.h"
 
@@ -25,6 +26,7 @@ using testing::ListNames;
 using testing::ReadBytes;
 using testing::RunCrcsmth;
 using testing::RunInChild;
+using testing::StatOf;
 using testing::TracedRun;
 using testing::WriteBytes;
 
@@ -33,12 +35,6 @@ using Names = std::set<std::string>;
 const std::string kList = "SUMMER\r\n\r\n\r\n";
 const std::string kPicture(65120, '\x07');
 constexpr std::size_t kImageSize = 57607;
-
-struct stat StatOf(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
 
 class SharedDirectoryTest : public ::testing::Test {
  protected:
