@@ -1,5 +1,6 @@
 #include "trkpng/import.h"
 
+#include <algorithm>
 #include <array>
 
 #include "failure/failure.h"
@@ -13,13 +14,18 @@ namespace {
 
 constexpr std::size_t kFirst = kTrackImageOffset;  // pixel (0, 20)
 
-// Whether the picture's palette is the game's on every index that rows 20
-// to 199 use.
-bool DefaultOnUsedIndices(const PngPicture& picture) {
+// The indices that rows 20 to 199 of an indexed picture use.
+std::array<bool, 256> UsedIndices(const PngPicture& picture) {
   std::array<bool, 256> used{};
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
     used[picture.indices[i]] = true;
   }
+  return used;
+}
+
+// Whether the picture's palette is the game's on every index in `used`.
+bool DefaultOnUsedIndices(const PngPicture& picture,
+                          const std::array<bool, 256>& used) {
   for (std::size_t i = 0; i < picture.palette.size(); ++i) {
     if (used[i] && !ShowsAs(picture.palette[i], static_cast<std::uint8_t>(i))) {
       return false;
@@ -30,19 +36,24 @@ bool DefaultOnUsedIndices(const PngPicture& picture) {
 
 // Takes the picture's indices as they are; counts the pixels, and the
 // indices, that the game shows in another colour than the PNG's.
-void KeepIndices(const PngPicture& picture, ImportResult& result) {
+void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
+                 ImportResult& result) {
   result.indices_kept = true;
   result.pixels.assign(picture.indices.begin() + kFirst, picture.indices.end());
   // How each index fares, worked out once.
   std::array<PixelChange, 256> change{};
+  bool any = false;
   for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    if (!used[i]) continue;
     const auto index = static_cast<std::uint8_t>(i);
     const Rgba seen = OverBlack(picture.palette[i]);
     if (!ShowsAs(seen, index)) {
       change[i] = ChangeOfDistance(
           SquaredDistance(LabOf(seen), LabOf(PreviewColour(index))));
+      any = true;
     }
   }
+  if (!any) return;
   std::array<bool, 256> counted{};
   for (std::size_t i = 0; i < kTrackImageLength; ++i) {
     const std::uint8_t index = result.pixels[i];
@@ -67,6 +78,12 @@ void MatchColours(const PngPicture& picture, ImportResult& result) {
 }
 
 bool RowsAboveHoldOneColour(const PngPicture& picture) {
+  if (picture.indexed &&
+      std::all_of(
+          picture.indices.begin(), picture.indices.begin() + kFirst,
+          [&](std::uint8_t index) { return index == picture.indices[0]; })) {
+    return true;
+  }
   for (std::size_t i = 1; i < kFirst; ++i) {
     if (!(picture.ColourAt(i) == picture.ColourAt(0))) return false;
   }
@@ -98,16 +115,18 @@ ImportResult ImportPng(std::span<const std::byte> png,
     Fail("not an indexed PNG, so it has no indices to keep");
   }
   ImportResult result;
-  result.pixels.resize(kTrackImageLength);
   result.changes.assign(kTrackImageLength, PixelChange::kNone);
   result.scale = picture.scale;
   result.mixed_blocks = picture.mixed_blocks;
   result.rows_above_dropped = !RowsAboveHoldOneColour(picture);
-  if (picture.indexed &&
-      (options.keep_indices || DefaultOnUsedIndices(picture))) {
-    KeepIndices(picture, result);
-    return result;
+  if (picture.indexed) {
+    const std::array<bool, 256> used = UsedIndices(picture);
+    if (options.keep_indices || DefaultOnUsedIndices(picture, used)) {
+      KeepIndices(picture, used, result);
+      return result;
+    }
   }
+  result.pixels.resize(kTrackImageLength);
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
     if (picture.ColourAt(i).alpha != 255) ++result.transparent;
   }

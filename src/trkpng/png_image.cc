@@ -119,6 +119,8 @@ class BlockReducer {
       return;
     }
     std::memcpy(&picture_.indices[first], row.data(), kCanvasWidth);
+    // With all 256 entries, every byte is an index of the palette.
+    if (picture_.palette.size() == 256) return;
     for (std::size_t x = 0; x < kCanvasWidth; ++x) {
       if (row[x] >= picture_.palette.size()) FailOutsidePalette();
     }
