@@ -25,7 +25,8 @@ bool ShowsAs(Rgba colour, std::uint8_t entry);
 // `colour` blended over black by its alpha, opaque.
 Rgba OverBlack(Rgba colour);
 
-// A colour in CIELAB (D65 white), as paint programs mean sRGB.
+// A colour in CIELAB, under the standard daylight white, as paint programs
+// mean sRGB.
 struct Lab {
   double l, a, b;
 };
