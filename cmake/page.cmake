@@ -37,32 +37,16 @@ endif()
 set(page_options -DCMAKE_BUILD_TYPE=Release)
 set(CRCSMTH_ZLIB_SOURCE_DIR "" CACHE PATH
     "zlib's source tree, to compile it into the page")
-foreach(package zlib libspng)
-  if(package STREQUAL zlib)
-    set(variable CRCSMTH_ZLIB_SOURCE_DIR)
-    set(marker zlib.h)
-    set(tree ${PROJECT_BINARY_DIR}/zlib-source)
-  else()
-    set(variable CRCSMTH_SPNG_SOURCE_DIR)
-    set(marker spng/spng.c)
-    set(tree ${PROJECT_BINARY_DIR}/spng-source)
-  endif()
-  if(${variable})
-    set(tree ${${variable}})
-  else()
-    execute_process(
-      COMMAND ${PROJECT_SOURCE_DIR}/tools/fetch_debian_source.sh
-              ${package} ${marker} ${tree}
-      RESULT_VARIABLE fetched)
-    if(NOT fetched EQUAL 0)
-      message(WARNING "${package}'s source could not be fetched, so the page "
-                      "track-workshop.html is not built; set ${variable} "
-                      "to it")
-      return()
-    endif()
-  endif()
-  list(APPEND page_options -D${variable}=${tree})
-endforeach()
+include(${PROJECT_SOURCE_DIR}/cmake/debian_source.cmake)
+crcsmth_page_sources(page_zlib page_spng)
+if(NOT page_zlib OR NOT page_spng)
+  message(WARNING "zlib's or libspng's source could not be fetched, so the "
+                  "page track-workshop.html is not built; set "
+                  "CRCSMTH_ZLIB_SOURCE_DIR and CRCSMTH_SPNG_SOURCE_DIR to them")
+  return()
+endif()
+list(APPEND page_options -DCRCSMTH_ZLIB_SOURCE_DIR=${page_zlib}
+     -DCRCSMTH_SPNG_SOURCE_DIR=${page_spng})
 cmake_host_system_information(RESULT page_jobs QUERY NUMBER_OF_LOGICAL_CORES)
 
 set(page_build ${PROJECT_BINARY_DIR}/page)
