@@ -46,6 +46,18 @@ const std::string kAdded = "SUMMER\r\nX\r\n\r\n\r\n";
 const std::string kPicture(65120, '\x07');
 constexpr std::size_t kImageSize = 57607;
 
+// Replaces tracks.lst and SUMMER.trk in `work` with an add and a
+// conversion, as the unprivileged user where `unprivileged` says so.
+void ReplaceListAndImage(const fs::path& work, bool unprivileged) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
+    const RunResult run = RunCrcsmth(
+        arguments,
+        {.directory = work, .limits = {.unprivileged = unprivileged}});
+    EXPECT_EQ(run.status, 0) << arguments[0] << " " << unprivileged;
+  }
+}
+
 bool NotSupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
 // Sets the ACL of `type` given as text; false where the file system has no
@@ -149,13 +161,7 @@ TEST_F(MetadataTest, AclAndExtendedAttributesAreKept) {
                 0)
           << path;
     }
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
-      const RunResult run = RunCrcsmth(
-          arguments,
-          {.directory = work, .limits = {.unprivileged = unprivileged}});
-      EXPECT_EQ(run.status, 0) << arguments[0] << " " << unprivileged;
-    }
+    ReplaceListAndImage(work, unprivileged);
     for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
       EXPECT_EQ(AclText(work / file), kAcl) << file << " " << unprivileged;
       EXPECT_EQ(Attribute(work / file, "user.origin"), "drawn by hand")
@@ -293,13 +299,7 @@ TEST_F(MetadataTest, SetIdBitsComeBack) {
         ASSERT_EQ(chmod((work / file).c_str(), mode), 0);
       }
       WriteBytes(work / "summer.cel", kPicture);
-      for (const std::vector<std::string>& arguments :
-           {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
-        const RunResult run = RunCrcsmth(
-            arguments,
-            {.directory = work, .limits = {.unprivileged = unprivileged}});
-        EXPECT_EQ(run.status, 0) << arguments[0] << " " << unprivileged;
-      }
+      ReplaceListAndImage(work, unprivileged);
       for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
         EXPECT_EQ(StatOf(work / file).st_mode & 07777, mode)
             << file << " " << std::oct << mode << " " << unprivileged;
