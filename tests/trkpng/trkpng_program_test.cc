@@ -14,6 +14,7 @@
 #include "support/rows.h"
 #include "support/temp_dir.h"
 #include "trkpng/png_files.h"
+#include "trkpng/trkpng_fixture.h"
 
 namespace crcsmth {
 namespace {
@@ -75,23 +76,8 @@ std::uint8_t LowestEqual(const std::vector<std::uint8_t>& six,
   }
 }
 
-class TrkpngTest : public ::testing::Test {
+class TrkpngTest : public testing::TrkpngFixture {
  protected:
-  fs::path At(const fs::path& name) const { return dir_.path() / name; }
-
-  RunResult Run(const std::vector<std::string>& arguments) const {
-    return testing::RunCrcsmth(
-        arguments, {.directory = dir_.path(), .program = TRKPNG_PROGRAM});
-  }
-
-  // A run that must succeed without a word on standard output.
-  RunResult ExpectRuns(const std::vector<std::string>& arguments) const {
-    const RunResult run = Run(arguments);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    return run;
-  }
-
   // A run that must fail with one line on standard error and write nothing.
   void ExpectFails(const std::vector<std::string>& arguments,
                    const std::string& reason_part) const {
@@ -114,8 +100,6 @@ class TrkpngTest : public ::testing::Test {
     ExpectRuns(arguments);
     return ReadBytes(At("OUT.trk"));
   }
-
-  testing::ScopedTempDir dir_;
 };
 
 TEST_F(TrkpngTest, PreviewAndImportGiveBackEveryImage) {

@@ -12,6 +12,7 @@
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "trkpng/png_files.h"
+#include "trkpng/trkpng_fixture.h"
 
 namespace crcsmth {
 namespace {
@@ -43,23 +44,8 @@ std::string TrackImage(unsigned seed) {
   return image;
 }
 
-class TrkpngRunTest : public ::testing::Test {
+class TrkpngRunTest : public testing::TrkpngFixture {
  protected:
-  fs::path At(const fs::path& name) const { return dir_.path() / name; }
-
-  RunResult Run(const std::vector<std::string>& arguments,
-                testing::Output output = testing::Output::kCapture) const {
-    return testing::RunCrcsmth(arguments, {.directory = dir_.path(),
-                                           .output = output,
-                                           .program = TRKPNG_PROGRAM});
-  }
-
-  void ExpectRuns(const std::vector<std::string>& arguments) const {
-    const RunResult run = Run(arguments);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-  }
-
   // A run that fails for one file, with one line that names it.
   void ExpectRefuses(const std::vector<std::string>& arguments,
                      const std::string& file, const std::string& part) const {
@@ -69,8 +55,6 @@ class TrkpngRunTest : public ::testing::Test {
         << run.err;
     EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
   }
-
-  testing::ScopedTempDir dir_;
 };
 
 // Import a drawing, look at the track it made, edit the preview in other
