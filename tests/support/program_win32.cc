@@ -100,12 +100,24 @@ StartedRun StartRun(const std::vector<std::string>& arguments,
   startup.hStdError = err_write;
   PROCESS_INFORMATION process{};
   const std::wstring directory = options.directory.wstring();
-  std::wstring wide_command_line = FromUtf8(command_line);
   const DWORD flags = options.console_of_its_own ? CREATE_NEW_CONSOLE : 0;
-  EXPECT_TRUE(CreateProcessW(nullptr, wide_command_line.data(), nullptr,
+  // A host under load (wine with every test at once) now and then refuses a
+  // start that succeeds a moment later; a program that cannot start at all
+  // fails every try.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200U << attempt);
+    // CreateProcessW may write into the command line, so each try has a
+    // fresh copy.
+    std::wstring wide_command_line = FromUtf8(command_line);
+    started = CreateProcessW(nullptr, wide_command_line.data(), nullptr,
                              nullptr, TRUE, flags, nullptr, directory.c_str(),
-                             &startup, &process))
-      << "cannot start " << command_line;
+                             &startup, &process) != 0;
+    if (!started) error = GetLastError();
+  }
+  EXPECT_TRUE(started) << "cannot start " << command_line << " (error " << error
+                       << ")";
   CloseHandle(process.hThread);
   CloseHandle(null_input);
   CloseHandle(err_write);
