@@ -26,10 +26,45 @@ std::size_t CellsAlong(std::size_t axis, std::size_t level) {
   return kCoarsest[axis] << level;
 }
 
+// Which of `from` can be the nearest to a colour of the cube from `low`,
+// `size` along each axis. Every colour of it is as near to some point as
+// that point's farthest corner of it; a point whose nearest spot of the
+// cube lies further than that is never the nearest to anything there.
+template <typename Take>
+void KeepThoseThatCanBeNearest(const std::vector<NearestSearch::Point>& points,
+                               const std::vector<std::uint8_t>& from,
+                               const std::array<double, 3>& low, double size,
+                               Take take) {
+  std::array<double, 256> nearest_spot;
+  double bound = INFINITY;
+  const double high[3] = {low[0] + size, low[1] + size, low[2] + size};
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const Lab& at = points[from[i]].lab;
+    const double point[3] = {at.l, at.a, at.b};
+    double near = 0;
+    double far = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const double below = low[axis] - point[axis];   // > 0 below the cube
+      const double above = point[axis] - high[axis];  // > 0 above it
+      const double outside = below > 0 ? below : above > 0 ? above : 0;
+      // To the farther of the cube's two faces along this axis.
+      const double farthest = below > above ? -above : -below;
+      near += outside * outside;
+      far += farthest * farthest;
+    }
+    nearest_spot[i] = near;
+    if (far < bound) bound = far;
+  }
+  const double limit = WithRoom(bound);
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (nearest_spot[i] <= limit) take(from[i]);
+  }
+}
+
 }  // namespace
 
-NearestSearch::NearestSearch(std::vector<Point> points)
-    : points_(std::move(points)), levels_(kLevels) {
+NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known)
+    : points_(std::move(points)), known_(known), levels_(kLevels) {
   for (std::size_t i = 0; i < points_.size(); ++i) {
     all_.push_back({static_cast<std::uint8_t>(i), 0});
   }
@@ -37,11 +72,50 @@ NearestSearch::NearestSearch(std::vector<Point> points)
     levels_[level].resize(CellsAlong(0, level) * CellsAlong(1, level) *
                           CellsAlong(2, level));
   }
+  if (known_.counts.size() == CellCount()) {
+    known_starts_.resize(CellCount());
+    std::uint32_t start = 0;
+    for (std::size_t cell = 0; cell < CellCount(); ++cell) {
+      known_starts_[cell] = start;
+      start += known_.counts[cell];
+    }
+    if (start != known_.points.size()) known_starts_.clear();
+  }
 }
 
-// Every colour of a cell is as near to some point as that point's farthest
-// corner of it; a point whose nearest spot of the cell lies further than
-// that is never the nearest to anything there.
+std::size_t NearestSearch::CellCount() {
+  return CellsAlong(0, kFinest) * CellsAlong(1, kFinest) *
+         CellsAlong(2, kFinest);
+}
+
+std::optional<std::size_t> NearestSearch::CellOf(const Lab& lab) {
+  constexpr double kScale = 1 / kFinestSize;
+  const double l = (lab.l - kLow[0]) * kScale;
+  const double a = (lab.a - kLow[1]) * kScale;
+  const double b = (lab.b - kLow[2]) * kScale;
+  if (!(l >= 0 && a >= 0 && b >= 0 &&
+        l < static_cast<double>(CellsAlong(0, kFinest)) &&
+        a < static_cast<double>(CellsAlong(1, kFinest)) &&
+        b < static_cast<double>(CellsAlong(2, kFinest)))) {
+    return std::nullopt;
+  }
+  return (static_cast<std::size_t>(l) * CellsAlong(1, kFinest) +
+          static_cast<std::size_t>(a)) *
+             CellsAlong(2, kFinest) +
+         static_cast<std::size_t>(b);
+}
+
+namespace {
+
+// The steps along each axis of finest cell `cell`.
+std::array<std::size_t, 3> StepsOf(std::size_t cell) {
+  const std::size_t b = cell % CellsAlong(2, kFinest);
+  cell /= CellsAlong(2, kFinest);
+  return {cell / CellsAlong(1, kFinest), cell % CellsAlong(1, kFinest), b};
+}
+
+}  // namespace
+
 const NearestSearch::Cell& NearestSearch::CellAt(
     std::size_t level, const std::array<std::size_t, 3>& steps) const {
   const std::size_t shift = kFinest - level;
@@ -56,41 +130,21 @@ const NearestSearch::Cell& NearestSearch::CellAt(
   for (std::size_t axis = 0; axis < 3; ++axis) {
     low[axis] = kLow[axis] + size * static_cast<double>(steps[axis] >> shift);
   }
-  const std::vector<Candidate>& from =
+  const std::vector<Candidate>& parent =
       level == 0 ? all_ : CellAt(level - 1, steps).candidates;
-  std::array<double, 256> nearest_spot;
-  double bound = INFINITY;
-  const double high[3] = {low[0] + size, low[1] + size, low[2] + size};
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    const Lab& at = points_[from[i].point].lab;
-    const double point[3] = {at.l, at.a, at.b};
-    double near = 0;
-    double far = 0;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-      const double below = low[axis] - point[axis];   // > 0 below the cell
-      const double above = point[axis] - high[axis];  // > 0 above it
-      const double outside = below > 0 ? below : above > 0 ? above : 0;
-      // To the farther of the cell's two faces along this axis.
-      const double farthest = below > above ? -above : -below;
-      near += outside * outside;
-      far += farthest * farthest;
-    }
-    nearest_spot[i] = near;
-    if (far < bound) bound = far;
-  }
-  const double limit = WithRoom(bound);
+  std::vector<std::uint8_t> from;
+  from.reserve(parent.size());
+  for (const Candidate& candidate : parent) from.push_back(candidate.point);
   const double centre[3] = {low[0] + size / 2, low[1] + size / 2,
                             low[2] + size / 2};
   cell.candidates.reserve(from.size());
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    if (nearest_spot[i] > limit) continue;
-    const Lab& at = points_[from[i].point].lab;
+  KeepThoseThatCanBeNearest(points_, from, low, size, [&](std::uint8_t point) {
+    const Lab& at = points_[point].lab;
     const double dl = at.l - centre[0];
     const double da = at.a - centre[1];
     const double db = at.b - centre[2];
-    cell.candidates.push_back(
-        {from[i].point, std::sqrt(dl * dl + da * da + db * db)});
-  }
+    cell.candidates.push_back({point, std::sqrt(dl * dl + da * da + db * db)});
+  });
   std::sort(
       cell.candidates.begin(), cell.candidates.end(),
       [](const Candidate& a, const Candidate& b) { return a.reach < b.reach; });
@@ -98,8 +152,63 @@ const NearestSearch::Cell& NearestSearch::CellAt(
   return cell;
 }
 
+std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
+  // A point that can be the nearest somewhere in the cell can be somewhere
+  // in one of its parts, so the parts' lists together are the cell's.
+  constexpr std::size_t kParts = 8;
+  const std::array<std::size_t, 3> steps = StepsOf(cell);
+  std::vector<std::uint8_t> from;
+  for (const Candidate& candidate : CellAt(kFinest, steps).candidates) {
+    from.push_back(candidate.point);
+  }
+  std::array<bool, 256> kept{};
+  constexpr double kPartSize = kFinestSize / kParts;
+  for (std::size_t l = 0; l < kParts; ++l) {
+    for (std::size_t a = 0; a < kParts; ++a) {
+      for (std::size_t b = 0; b < kParts; ++b) {
+        const std::size_t part[3] = {l, a, b};
+        std::array<double, 3> low;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+          low[axis] = kLow[axis] +
+                      kFinestSize * static_cast<double>(steps[axis]) +
+                      kPartSize * static_cast<double>(part[axis]);
+        }
+        KeepThoseThatCanBeNearest(
+            points_, from, low, kPartSize,
+            [&](std::uint8_t point) { kept[point] = true; });
+      }
+    }
+  }
+  std::vector<std::uint8_t> candidates;
+  for (std::size_t point = 0; point < points_.size(); ++point) {
+    if (kept[point]) candidates.push_back(static_cast<std::uint8_t>(point));
+  }
+  return candidates;
+}
+
 const NearestSearch::Point& NearestSearch::Nearest(
     const Lab& lab, double& squared_distance) const {
+  if (!known_starts_.empty()) {
+    if (const std::optional<std::size_t> cell = CellOf(lab)) {
+      if (const std::uint8_t count = known_.counts[*cell]; count > 0) {
+        const std::uint8_t* listed =
+            known_.points.data() + known_starts_[*cell];
+        std::size_t best = listed[0];
+        double best_distance = SquaredDistance(lab, points_[best].lab);
+        for (std::size_t i = 1; i < count; ++i) {
+          const double distance = SquaredDistance(lab, points_[listed[i]].lab);
+          if (distance < best_distance ||
+              (distance == best_distance &&
+               points_[listed[i]].entry < points_[best].entry)) {
+            best_distance = distance;
+            best = listed[i];
+          }
+        }
+        squared_distance = best_distance;
+        return points_[best];
+      }
+    }
+  }
   constexpr double kScale = 1 / kFinestSize;
   const double l = (lab.l - kLow[0]) * kScale;
   const double a = (lab.a - kLow[1]) * kScale;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "picture/palette.h"
 #include "trkpng/nearest_search.h"
@@ -157,21 +158,81 @@ Rgba PreviewColour(std::uint8_t entry) {
   return {EightBits(six.red), EightBits(six.green), EightBits(six.blue), 255};
 }
 
-PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
+namespace {
+
+// The entries to search among, each as a preview shows it. An entry of the
+// same colour as a lower one can never be the nearest.
+std::vector<NearestSearch::Point> SearchedEntries() {
   std::vector<NearestSearch::Point> points;
   for (std::size_t i = 0; i < 256; ++i) {
     const auto entry = static_cast<std::uint8_t>(i);
-    palette_[i] = LabOf(PreviewColour(entry));
-    // An entry of the same colour as a lower one can never be the nearest.
     if (std::none_of(points.begin(), points.end(),
                      [&](const NearestSearch::Point& point) {
                        return DefaultPalette()[point.entry] ==
                               DefaultPalette()[entry];
                      })) {
-      points.push_back({palette_[i], entry});
+      points.push_back({LabOf(PreviewColour(entry)), entry});
     }
   }
-  search_ = std::make_unique<const NearestSearch>(std::move(points));
+  return points;
+}
+
+#include "trkpng/default_cells.inc"
+
+}  // namespace
+
+CellLists WorkOutDefaultCells() {
+  const NearestSearch search(SearchedEntries());
+  // The cells that colours reach: those of 8-bit colours, sampled finely
+  // enough that every cell holding one is met, and the cells next to them,
+  // where dithering's colours between the 8-bit ones may fall. A colour
+  // anywhere else still finds its nearest, learning its cell first.
+  std::vector<bool> reached(NearestSearch::CellCount());
+  constexpr double kStep = 8;  // a finest cell's size
+  for (unsigned red = 0; red < 256; red = red == 252 ? 255 : red + 4) {
+    for (unsigned green = 0; green < 256;
+         green = green == 252 ? 255 : green + 4) {
+      for (unsigned blue = 0; blue < 256; blue = blue == 252 ? 255 : blue + 4) {
+        const Lab lab = LabOf({static_cast<std::uint8_t>(red),
+                               static_cast<std::uint8_t>(green),
+                               static_cast<std::uint8_t>(blue), 255});
+        for (const double l : {-kStep, 0.0, kStep}) {
+          for (const double a : {-kStep, 0.0, kStep}) {
+            for (const double b : {-kStep, 0.0, kStep}) {
+              if (const std::optional<std::size_t> cell = NearestSearch::CellOf(
+                      {lab.l + l, lab.a + a, lab.b + b})) {
+                reached[*cell] = true;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  CellLists lists;
+  lists.counts.resize(NearestSearch::CellCount());
+  for (std::size_t cell = 0; cell < reached.size(); ++cell) {
+    if (!reached[cell]) continue;
+    const std::vector<std::uint8_t> candidates = search.CandidatesOf(cell);
+    lists.counts[cell] = static_cast<std::uint8_t>(candidates.size());
+    lists.points.insert(lists.points.end(), candidates.begin(),
+                        candidates.end());
+  }
+  return lists;
+}
+
+CellLists BuiltInDefaultCells() {
+  return {{std::begin(kDefaultCellCounts), std::end(kDefaultCellCounts)},
+          {std::begin(kDefaultCellPoints), std::end(kDefaultCellPoints)}};
+}
+
+PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
+  for (std::size_t i = 0; i < 256; ++i) {
+    palette_[i] = LabOf(PreviewColour(static_cast<std::uint8_t>(i)));
+  }
+  search_ = std::make_unique<const NearestSearch>(
+      SearchedEntries(),
+      NearestSearch::KnownCells{kDefaultCellCounts, kDefaultCellPoints});
 }
 
 PaletteMatcher::~PaletteMatcher() = default;

@@ -60,6 +60,20 @@ struct Match {
 
 class NearestSearch;
 
+// Which entries can be the nearest to a colour, for each finest cell of the
+// nearest-colour search that colours reach: as NearestSearch::KnownCells
+// holds them. The matcher carries these built in (default_cells.inc, which
+// tools/write_default_cells writes from this); working them out takes a
+// second or so.
+struct CellLists {
+  std::vector<std::uint8_t> counts;
+  std::vector<std::uint8_t> points;
+};
+CellLists WorkOutDefaultCells();
+
+// The lists the matcher carries built in.
+CellLists BuiltInDefaultCells();
+
 // Matches colours to the default palette.
 class PaletteMatcher {
  public:

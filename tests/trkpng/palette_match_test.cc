@@ -50,6 +50,30 @@ TEST(PaletteMatcherTest, TiesGoToTheLowestEntryAndAnyLightWorks) {
   }
 }
 
+// Colours beyond what sRGB reaches, on the search's grid and off it: cells
+// that no built-in list covers are learnt on the way.
+TEST(PaletteMatcherTest, ColoursBeyondSrgbFindTheirNearestToo) {
+  const PaletteMatcher matcher;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> lightness(-20.0, 140.0);
+  std::uniform_real_distribution<double> hue(-150.0, 150.0);
+  for (int i = 0; i < 200000; ++i) {
+    const Lab lab{lightness(random), hue(random), hue(random)};
+    ASSERT_EQ(matcher.Nearest(lab), TryingEveryEntry(matcher, lab)) << i;
+  }
+}
+
+// The palette never changes, so its cells' lists are built in; they must be
+// what the search works out from the palette today.
+TEST(PaletteMatcherTest, BuiltInCellListsAreWhatTheSearchWorksOut) {
+  const CellLists built_in = BuiltInDefaultCells();
+  const CellLists worked_out = WorkOutDefaultCells();
+  EXPECT_TRUE(built_in.counts == worked_out.counts &&
+              built_in.points == worked_out.points)
+      << "src/trkpng/default_cells.inc is out of date: write it anew with "
+         "tools/write_default_cells";
+}
+
 TEST(PaletteMatcherTest, MatchTellsExactColoursFromNearOnes) {
   PaletteMatcher matcher;
   // Each asked twice: the second answer comes from what was learnt.
