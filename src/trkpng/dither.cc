@@ -49,7 +49,8 @@ void DitherColours(const PngPicture& picture, ImportResult& result) {
         continue;
       }
       const Light& error = here[x + 1];
-      Light target = LightOf(seen);
+      const Light light = LightOf(seen);
+      Light target = light;
       target.red = std::clamp(target.red + error.red, 0.0, 1.0);
       target.green = std::clamp(target.green + error.green, 0.0, 1.0);
       target.blue = std::clamp(target.blue + error.blue, 0.0, 1.0);
@@ -57,8 +58,9 @@ void DitherColours(const PngPicture& picture, ImportResult& result) {
           matcher.Nearest(LabOfLinear(target.red, target.green, target.blue));
       result.pixels[at] = entry;
       CountChange(result, at,
-                  ChangeOfDistance(
-                      SquaredDistance(LabOf(seen), matcher.palette()[entry])));
+                  ChangeOfDistance(SquaredDistance(
+                      LabOfLinear(light.red, light.green, light.blue),
+                      matcher.palette()[entry])));
       const Light left{target.red - shown[entry].red,
                        target.green - shown[entry].green,
                        target.blue - shown[entry].blue};

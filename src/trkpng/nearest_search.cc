@@ -188,27 +188,6 @@ std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
 
 const NearestSearch::Point& NearestSearch::Nearest(
     const Lab& lab, double& squared_distance) const {
-  if (!known_starts_.empty()) {
-    if (const std::optional<std::size_t> cell = CellOf(lab)) {
-      if (const std::uint8_t count = known_.counts[*cell]; count > 0) {
-        const std::uint8_t* listed =
-            known_.points.data() + known_starts_[*cell];
-        std::size_t best = listed[0];
-        double best_distance = SquaredDistance(lab, points_[best].lab);
-        for (std::size_t i = 1; i < count; ++i) {
-          const double distance = SquaredDistance(lab, points_[listed[i]].lab);
-          if (distance < best_distance ||
-              (distance == best_distance &&
-               points_[listed[i]].entry < points_[best].entry)) {
-            best_distance = distance;
-            best = listed[i];
-          }
-        }
-        squared_distance = best_distance;
-        return points_[best];
-      }
-    }
-  }
   constexpr double kScale = 1 / kFinestSize;
   const double l = (lab.l - kLow[0]) * kScale;
   const double a = (lab.a - kLow[1]) * kScale;
@@ -217,12 +196,34 @@ const NearestSearch::Point& NearestSearch::Nearest(
                       l < static_cast<double>(CellsAlong(0, kFinest)) &&
                       a < static_cast<double>(CellsAlong(1, kFinest)) &&
                       b < static_cast<double>(CellsAlong(2, kFinest));
+  // Inside, each step fits in 32 bits, which converts faster.
+  const std::array<std::size_t, 3> steps = {
+      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(l)) : 0,
+      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(a)) : 0,
+      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(b)) : 0};
+  if (inside && !known_starts_.empty()) {
+    const std::size_t cell = (steps[0] * CellsAlong(1, kFinest) + steps[1]) *
+                                 CellsAlong(2, kFinest) +
+                             steps[2];
+    if (const std::uint8_t count = known_.counts[cell]; count > 0) {
+      const std::uint8_t* listed = known_.points.data() + known_starts_[cell];
+      std::size_t best = listed[0];
+      double best_distance = SquaredDistance(lab, points_[best].lab);
+      for (std::size_t i = 1; i < count; ++i) {
+        const Point& point = points_[listed[i]];
+        const double distance = SquaredDistance(lab, point.lab);
+        if (distance < best_distance ||
+            (distance == best_distance && point.entry < points_[best].entry)) {
+          best_distance = distance;
+          best = listed[i];
+        }
+      }
+      squared_distance = best_distance;
+      return points_[best];
+    }
+  }
   const std::vector<Candidate>& candidates =
-      inside ? CellAt(kFinest,
-                      {static_cast<std::size_t>(l), static_cast<std::size_t>(a),
-                       static_cast<std::size_t>(b)})
-                   .candidates
-             : all_;
+      inside ? CellAt(kFinest, steps).candidates : all_;
   std::size_t best = 0;
   double best_distance = INFINITY;
   double stop = INFINITY;  // the best distance with room for rounding

@@ -81,16 +81,16 @@ struct LabTables {
     if (!(at >= 0 && at < static_cast<double>(kCurveSteps))) {
       return ExactLabCurve(t);
     }
-    const auto step = static_cast<std::size_t>(at);
+    const auto step = static_cast<std::int32_t>(at);
     const double part = at - static_cast<double>(step);
-    return curve[step] + (curve[step + 1] - curve[step]) * part;
+    const double* point = curve.data() + step;
+    return point[0] + (point[1] - point[0]) * part;
   }
 };
 
-const LabTables& Tables() {
-  static const LabTables tables;
-  return tables;
-}
+// Made before main, as nothing that runs before it converts colours; so
+// every conversion finds the tables without asking whether they are made.
+const LabTables kTables;
 
 std::uint8_t BlendOverBlack(std::uint8_t component, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((component * alpha + 127) / 255);
@@ -103,6 +103,8 @@ std::size_t SlotOf(std::uint32_t rgb) {
 }
 
 }  // namespace
+
+const std::array<double, 256>& kLinearLight = kTables.linear;
 
 std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
   const std::array<bool, 256>& scaled = ScaledValues();
@@ -122,14 +124,11 @@ bool ShowsAs(Rgba colour, std::uint8_t entry) {
          IsScalingOf(colour.blue, six.blue);
 }
 
-Rgba OverBlack(Rgba colour) {
-  if (colour.alpha == 255) return colour;
+Rgba BlendedOverBlack(Rgba colour) {
   return {BlendOverBlack(colour.red, colour.alpha),
           BlendOverBlack(colour.green, colour.alpha),
           BlendOverBlack(colour.blue, colour.alpha), 255};
 }
-
-double LinearOf(std::uint8_t component) { return Tables().linear[component]; }
 
 // sRGB under standard daylight white, as paint programs mean their colours.
 Lab LabOfLinear(double red, double green, double blue) {
@@ -140,17 +139,15 @@ Lab LabOfLinear(double red, double green, double blue) {
   const double y = 0.2126729 * red + 0.7151522 * green + 0.0721750 * blue;
   const double z = (0.0193339 / kWhiteZ) * red + (0.1191920 / kWhiteZ) * green +
                    (0.9503041 / kWhiteZ) * blue;
-  const LabTables& tables = Tables();
-  const double fx = tables.Curve(x);
-  const double fy = tables.Curve(y);
-  const double fz = tables.Curve(z);
+  const double fx = kTables.Curve(x);
+  const double fy = kTables.Curve(y);
+  const double fz = kTables.Curve(z);
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
 Lab LabOf(Rgba colour) {
-  const LabTables& tables = Tables();
-  return LabOfLinear(tables.linear[colour.red], tables.linear[colour.green],
-                     tables.linear[colour.blue]);
+  return LabOfLinear(kTables.linear[colour.red], kTables.linear[colour.green],
+                     kTables.linear[colour.blue]);
 }
 
 Rgba PreviewColour(std::uint8_t entry) {

@@ -23,7 +23,10 @@ std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour);
 bool ShowsAs(Rgba colour, std::uint8_t entry);
 
 // `colour` blended over black by its alpha, opaque.
-Rgba OverBlack(Rgba colour);
+Rgba BlendedOverBlack(Rgba colour);
+inline Rgba OverBlack(Rgba colour) {
+  return colour.alpha == 255 ? colour : BlendedOverBlack(colour);
+}
 
 // A colour in CIELAB, under the standard daylight white, as paint programs
 // mean sRGB.
@@ -31,8 +34,13 @@ struct Lab {
   double l, a, b;
 };
 
-// An sRGB component in linear light, 0 to 1.
-double LinearOf(std::uint8_t component);
+// Each 8-bit sRGB component in linear light, 0 to 1.
+extern const std::array<double, 256>& kLinearLight;
+
+// An sRGB component in linear light.
+inline double LinearOf(std::uint8_t component) {
+  return kLinearLight[component];
+}
 
 // The CIELAB colour of a linear-light colour (components 0 to 1).
 Lab LabOfLinear(double red, double green, double blue);

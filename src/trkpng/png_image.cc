@@ -316,6 +316,8 @@ PngPicture DecodePng(std::span<const std::byte> file) {
   const Context context(spng_ctx_new(0));
   if (!context) throw std::bad_alloc();
   spng_ctx* png = context.get();
+  // Every chunk passed on has had its checksum checked already.
+  Check(spng_set_crc_action(png, SPNG_CRC_USE, SPNG_CRC_USE), kDamaged);
   Check(spng_set_png_stream(png, &ChunkStream::Read, &stream), kDamaged);
   spng_ihdr header;
   Check(spng_get_ihdr(png, &header), kDamaged);
