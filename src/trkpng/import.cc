@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
+#include "trkpng/colour_cells.h"
 #include "trkpng/dither.h"
 #include "trkpng/palette_match.h"
 #include "trkpng/png_image.h"
@@ -70,7 +72,19 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
 void MatchColours(const PngPicture& picture, ImportResult& result) {
   PaletteMatcher matcher;
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
-    const Match match = matcher.MatchColour(OverBlack(picture.ColourAt(i)));
+    const Rgba colour = OverBlack(picture.ColourAt(i));
+    const std::size_t cell = ColourCellOf(colour);
+    if (FarFromEveryEntry(cell)) {
+      const int only = OnlyMatchOf(cell);
+      const std::uint8_t* const pair = only >= 0 ? nullptr : PairOf(cell);
+      if (only >= 0 || pair != nullptr) {
+        result.pixels[i - kFirst] = only >= 0 ? static_cast<std::uint8_t>(only)
+                                              : NearerOf(pair, colour, matcher);
+        CountChange(result, i - kFirst, PixelChange::kNoticeable);
+        continue;
+      }
+    }
+    const Match match = matcher.MatchColour(colour);
     result.pixels[i - kFirst] = match.entry;
     if (match.exact) continue;
     CountChange(result, i - kFirst, ChangeOfDistance(match.squared_distance));
@@ -127,7 +141,7 @@ ImportResult ImportPng(std::span<const std::byte> png,
     }
   }
   result.pixels.resize(kTrackImageLength);
-  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+  for (std::size_t i = kFirst; i < kCanvasBytes && !picture.opaque; ++i) {
     if (picture.ColourAt(i).alpha != 255) ++result.transparent;
   }
   if (options.dither) {

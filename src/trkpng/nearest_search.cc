@@ -68,15 +68,12 @@ NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known)
   for (std::size_t i = 0; i < points_.size(); ++i) {
     all_.push_back({static_cast<std::uint8_t>(i), 0});
   }
-  for (std::size_t level = 0; level < kLevels; ++level) {
-    levels_[level].resize(CellsAlong(0, level) * CellsAlong(1, level) *
-                          CellsAlong(2, level));
-  }
   if (known_.counts.size() == CellCount()) {
-    known_starts_.resize(CellCount());
+    const std::size_t cells = CellCount();
+    known_starts_.reserve(cells);
     std::uint32_t start = 0;
-    for (std::size_t cell = 0; cell < CellCount(); ++cell) {
-      known_starts_[cell] = start;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+      known_starts_.push_back(start);
       start += known_.counts[cell];
     }
     if (start != known_.points.size()) known_starts_.clear();
@@ -123,7 +120,14 @@ const NearestSearch::Cell& NearestSearch::CellAt(
       ((steps[0] >> shift) * CellsAlong(1, level) + (steps[1] >> shift)) *
           CellsAlong(2, level) +
       (steps[2] >> shift);
-  Cell& cell = levels_[level][index];
+  // A level's cells are made when first needed: with cells known in
+  // advance, mostly never.
+  std::vector<Cell>& cells = levels_[level];
+  if (cells.empty()) {
+    cells.resize(CellsAlong(0, level) * CellsAlong(1, level) *
+                 CellsAlong(2, level));
+  }
+  Cell& cell = cells[index];
   if (cell.known) return cell;
   std::array<double, 3> low;
   const double size = kCoarsestSize / static_cast<double>(1 << level);

@@ -54,9 +54,10 @@ const std::array<std::uint8_t, 1 << 18>& EntriesByKey() {
 constexpr double kCurveEnd = 1.25;
 constexpr std::size_t kCurveSteps = 4096;
 
+constexpr double kEpsilon = 216.0 / 24389.0;  // (6/29) cubed
+constexpr double kKappa = 24389.0 / 27.0;
+
 double ExactLabCurve(double t) {
-  constexpr double kEpsilon = 216.0 / 24389.0;
-  constexpr double kKappa = 24389.0 / 27.0;
   return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
 }
 
@@ -64,15 +65,42 @@ double ExactLabCurve(double t) {
 struct LabTables {
   std::array<double, 256> linear;  // each 8-bit sRGB component in light
   std::array<double, kCurveSteps + 2> curve;
+  // Where each value's share of light ends, halfway to the next one's.
+  std::array<double, 256> value_ends;
+  // The value of the light at the start of each step.
+  std::array<std::uint8_t, kLightSteps + 1> value_at_step;
 
   LabTables() {
     for (std::size_t i = 0; i < linear.size(); ++i) {
       const double c = static_cast<double>(i) / 255.0;
       linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     }
+    for (std::size_t i = 0; i + 1 < linear.size(); ++i) {
+      value_ends[i] = (linear[i] + linear[i + 1]) / 2;
+    }
+    value_ends[255] = INFINITY;
+    std::uint8_t value = 0;
+    for (std::size_t step = 0; step <= kLightSteps; ++step) {
+      const double light =
+          static_cast<double>(step) / static_cast<double>(kLightSteps);
+      while (light >= value_ends[value]) ++value;
+      value_at_step[step] = value;
+    }
+    // Each cube root by Newton's steps from the one before, which is close:
+    // a few steps reach it to the last bit or so, for a fraction of what
+    // the library's cube root costs on every start.
+    double root = 6.0 / 29.0;  // kEpsilon's
     for (std::size_t i = 0; i < curve.size(); ++i) {
-      curve[i] = ExactLabCurve(kCurveEnd * static_cast<double>(i) /
-                               static_cast<double>(kCurveSteps));
+      const double t =
+          kCurveEnd * static_cast<double>(i) / static_cast<double>(kCurveSteps);
+      if (t <= kEpsilon) {
+        curve[i] = ExactLabCurve(t);
+        continue;
+      }
+      for (int step = 0; step < 3; ++step) {
+        root = (2 * root + t / (root * root)) / 3;
+      }
+      curve[i] = root;
     }
   }
 
@@ -104,7 +132,12 @@ std::size_t SlotOf(std::uint32_t rgb) {
 
 }  // namespace
 
-const std::array<double, 256>& kLinearLight = kTables.linear;
+// Copies, made after the tables, that the inline functions of the header
+// find at a fixed place.
+const std::array<double, 256> kLinearLight = kTables.linear;
+const std::array<std::uint8_t, kLightSteps + 1> kValueAtLightStep =
+    kTables.value_at_step;
+const std::array<double, 256> kValueEnds = kTables.value_ends;
 
 std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
   const std::array<bool, 256>& scaled = ScaledValues();
@@ -161,15 +194,14 @@ namespace {
 // same colour as a lower one can never be the nearest.
 std::vector<NearestSearch::Point> SearchedEntries() {
   std::vector<NearestSearch::Point> points;
+  std::vector<bool> taken(1 << 18);  // by six-bit colour
   for (std::size_t i = 0; i < 256; ++i) {
     const auto entry = static_cast<std::uint8_t>(i);
-    if (std::none_of(points.begin(), points.end(),
-                     [&](const NearestSearch::Point& point) {
-                       return DefaultPalette()[point.entry] ==
-                              DefaultPalette()[entry];
-                     })) {
-      points.push_back({LabOf(PreviewColour(entry)), entry});
-    }
+    const Rgb& six = DefaultPalette()[entry];
+    const std::uint32_t key = SixBitKey(six.red, six.green, six.blue);
+    if (taken[key]) continue;
+    taken[key] = true;
+    points.push_back({LabOf(PreviewColour(entry)), entry});
   }
   return points;
 }

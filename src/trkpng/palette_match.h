@@ -35,11 +35,29 @@ struct Lab {
 };
 
 // Each 8-bit sRGB component in linear light, 0 to 1.
-extern const std::array<double, 256>& kLinearLight;
+extern const std::array<double, 256> kLinearLight;
 
 // An sRGB component in linear light.
 inline double LinearOf(std::uint8_t component) {
   return kLinearLight[component];
+}
+
+// Light is found its 8-bit value in steps narrower than any value's share
+// of light, even the darkest's, so that at most one value ends in a step.
+inline constexpr std::size_t kLightSteps = 4096;
+// The value of the light at the start of each step, and where each value's
+// share of light ends, halfway to the next one's.
+extern const std::array<std::uint8_t, kLightSteps + 1> kValueAtLightStep;
+extern const std::array<double, 256> kValueEnds;
+
+// The 8-bit sRGB component whose light is nearest to `light`, the higher
+// on a tie. REQUIRES: 0 <= light <= 1.
+inline std::uint8_t EightBitsOfLight(double light) {
+  const auto step =
+      static_cast<std::int32_t>(light * static_cast<double>(kLightSteps));
+  const std::uint8_t value = kValueAtLightStep[std::size_t(step)];
+  return light >= kValueEnds[value] ? static_cast<std::uint8_t>(value + 1)
+                                    : value;
 }
 
 // The CIELAB colour of a linear-light colour (components 0 to 1).

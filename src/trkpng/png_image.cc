@@ -331,8 +331,19 @@ PngPicture DecodePng(std::span<const std::byte> file) {
     picture.colours.resize(kCanvasBytes);
   }
   // Indices as stored, packed; anything else as 8-bit RGBA.
-  const int format = picture.indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+  int format = picture.indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
   const int flags = picture.indexed ? 0 : SPNG_DECODE_TRNS;
+  // 8-bit RGB with no colour key, the usual photo, comes as stored and is
+  // widened here: spng's own widening costs several times as much.
+  spng_trns key{};
+  const bool widen = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR &&
+                     header.bit_depth == 8 &&
+                     header.interlace_method == SPNG_INTERLACE_NONE &&
+                     spng_get_trns(png, &key) != 0;
+  if (widen) format = SPNG_FMT_PNG;
+  picture.opaque = (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR ||
+                    header.color_type == SPNG_COLOR_TYPE_GRAYSCALE) &&
+                   spng_get_trns(png, &key) != 0;
   std::size_t size = 0;
   Check(spng_decoded_image_size(png, format, &size), kDamaged);
   const std::size_t row_bytes = size / header.height;
@@ -343,10 +354,21 @@ PngPicture DecodePng(std::span<const std::byte> file) {
                             flags | SPNG_DECODE_PROGRESSIVE),
           kDamaged);
     std::vector<std::uint8_t> row(row_bytes);
+    std::vector<std::uint8_t> wide(widen ? header.width * std::size_t{4} : 0);
     for (std::uint32_t y = 0; y < header.height; ++y) {
       const int error = spng_decode_row(png, row.data(), row.size());
       if (error != SPNG_EOI) Check(error, kDamaged);
-      reducer.TakeRow(row);
+      if (!widen) {
+        reducer.TakeRow(row);
+        continue;
+      }
+      for (std::size_t x = 0; x < header.width; ++x) {
+        wide[4 * x] = row[3 * x];
+        wide[4 * x + 1] = row[3 * x + 1];
+        wide[4 * x + 2] = row[3 * x + 2];
+        wide[4 * x + 3] = 255;
+      }
+      reducer.TakeRow(wide);
     }
   } else {
     // The passes of an interlaced picture each cover the whole of it.

@@ -36,6 +36,9 @@ struct PngPicture {
   // first of them in reading order on a tie.
   int scale = 1;
   std::size_t mixed_blocks = 0;  // blocks that were not of one colour
+  // Every pixel's alpha is 255, as the file's kind says (colours with no
+  // alpha and no colour key); false where only the pixels could tell.
+  bool opaque = false;
 
   // The colour of pixel `i` (y * 320 + x).
   Rgba ColourAt(std::size_t i) const {

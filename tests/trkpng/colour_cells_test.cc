@@ -1,0 +1,93 @@
+// The colour cells worked out at build time say what the matcher says.
+#include "trkpng/colour_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "trkpng/import.h"
+#include "trkpng/palette_match.h"
+
+namespace crcsmth {
+namespace {
+
+// What the cell of `colour` says of it holds: the entry every colour of the
+// cell matches, the nearer of a pair, and being far from every entry.
+void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
+  const std::size_t cell = ColourCellOf(colour);
+  const Match match = matcher.MatchColour(colour);
+  if (const int only = OnlyMatchOf(cell); only >= 0) {
+    ASSERT_EQ(only, match.entry) << cell;
+  }
+  if (FarFromEveryEntry(cell)) {
+    ASSERT_FALSE(match.exact) << cell;
+    ASSERT_GT(match.squared_distance, kNoticeableDistance * kNoticeableDistance)
+        << cell;
+    if (const std::uint8_t* pair = PairOf(cell)) {
+      ASSERT_LT(pair[0], pair[1]) << cell;
+      ASSERT_EQ(NearerOf(pair, colour, matcher), match.entry) << cell;
+    }
+  } else {
+    ASSERT_EQ(PairOf(cell), nullptr) << cell;
+  }
+}
+
+TEST(ColourCellsTest, SayWhatTheMatcherSays) {
+  if (!kHaveColourCells) GTEST_SKIP() << "this build carries no cells";
+  PaletteMatcher matcher;
+  // Each cell's lowest and highest colour, then a million at random.
+  for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
+    const auto red = static_cast<std::uint8_t>(cell >> 12 << 2);
+    const auto green = static_cast<std::uint8_t>((cell >> 6 & 63) << 2);
+    const auto blue = static_cast<std::uint8_t>((cell & 63) << 2);
+    ExpectCellHolds(matcher, {red, green, blue, 255});
+    ExpectCellHolds(matcher, {static_cast<std::uint8_t>(red + 3),
+                              static_cast<std::uint8_t>(green + 3),
+                              static_cast<std::uint8_t>(blue + 3), 255});
+    if (HasFatalFailure()) return;
+  }
+  std::mt19937 random(4);
+  for (int i = 0; i < 1000000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    ExpectCellHolds(matcher, {static_cast<std::uint8_t>(bits),
+                              static_cast<std::uint8_t>(bits >> 8),
+                              static_cast<std::uint8_t>(bits >> 16), 255});
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Most cells are known, or a photo would gain nothing.
+TEST(ColourCellsTest, KnowMostCells) {
+  if (!kHaveColourCells) GTEST_SKIP() << "this build carries no cells";
+  std::size_t known = 0;
+  for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
+    if (OnlyMatchOf(cell) >= 0 || PairOf(cell) != nullptr) ++known;
+  }
+  EXPECT_GT(known, kColourCellCount * 9 / 10);
+}
+
+// Dithering rounds light to the 8-bit value whose light is nearest.
+TEST(EightBitsOfLightTest, GivesTheValueOfNearestLight) {
+  for (unsigned value = 0; value < 256; ++value) {
+    ASSERT_EQ(EightBitsOfLight(LinearOf(static_cast<std::uint8_t>(value))),
+              value);
+  }
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> light(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) {
+    const double asked = i == 0 ? 0.0 : i == 1 ? 1.0 : light(random);
+    unsigned nearest = 0;
+    for (unsigned value = 1; value < 256; ++value) {
+      const double off =
+          std::abs(LinearOf(static_cast<std::uint8_t>(value)) - asked);
+      if (off <
+          std::abs(LinearOf(static_cast<std::uint8_t>(nearest)) - asked)) {
+        nearest = value;
+      }
+    }
+    ASSERT_EQ(EightBitsOfLight(asked), nearest) << asked;
+  }
+}
+
+}  // namespace
+}  // namespace crcsmth
