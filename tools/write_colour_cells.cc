@@ -41,6 +41,7 @@ int main() {
   std::vector<std::uint64_t> paired(kColourCellCount / 64);
   std::vector<std::uint32_t> pairs_before(kColourCellCount / 64);
   std::vector<std::uint8_t> pairs;
+  std::vector<std::uint64_t> takers;  // of the higher entry, for each pair
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
     if (cell % 64 == 0) {
       pairs_before[cell / 64] = static_cast<std::uint32_t>(pairs.size() / 2);
@@ -54,11 +55,13 @@ int main() {
     std::uint8_t other = first.entry;  // a second entry matched, if any
     bool two_at_most = true;
     bool all_far = true;
+    std::uint64_t matched_first = 0;  // the colours that match first.entry
     for (unsigned i = 0; i < 64 && (two_at_most || all_far); ++i) {
       const crcsmth::Match match =
           matcher.MatchColour({static_cast<std::uint8_t>(red + (i >> 4)),
                                static_cast<std::uint8_t>(green + (i >> 2 & 3)),
                                static_cast<std::uint8_t>(blue + (i & 3)), 255});
+      if (match.entry == first.entry) matched_first |= std::uint64_t{1} << i;
       if (match.entry != first.entry) {
         if (other == first.entry) other = match.entry;
         two_at_most = two_at_most && match.entry == other;
@@ -74,6 +77,7 @@ int main() {
       paired[cell / 64] |= std::uint64_t{1} << (cell % 64);
       pairs.push_back(std::min(first.entry, other));
       pairs.push_back(std::max(first.entry, other));
+      takers.push_back(first.entry > other ? matched_first : ~matched_first);
     }
   }
   std::printf("// Written at build time by write_colour_cells.\n");
@@ -83,5 +87,6 @@ int main() {
   WriteArray("std::uint64_t", "kColourCellPaired", paired);
   WriteArray("std::uint32_t", "kColourCellPairsBefore", pairs_before);
   WriteArray("std::uint8_t", "kColourCellPairs", pairs);
+  WriteArray("std::uint64_t", "kColourCellPairTakers", takers);
   return std::fflush(stdout) != 0 || std::ferror(stdout) != 0 ? 1 : 0;
 }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "trkpng/palette_match.h"
 #include "trkpng/png_image.h"
 
 // Set by the build to 1 where it carries the facts below.
@@ -40,10 +39,12 @@ extern const std::uint8_t kColourCellSingle[kColourCellCount / 8];
 extern const std::uint8_t kColourCellFar[kColourCellCount / 8];
 // The cells whose colours match two entries and all lie far from every
 // entry; for each 64 cells, how many such come before them; and each such
-// cell's two entries, the lower first, in the order of the cells.
+// cell's two entries, the lower first, with which of its 64 colours take
+// the higher (bit 16 r + 4 g + b, for the colour's place in the cube).
 extern const std::uint64_t kColourCellPaired[kColourCellCount / 64];
 extern const std::uint32_t kColourCellPairsBefore[kColourCellCount / 64];
 extern const std::uint8_t kColourCellPairs[];
+extern const std::uint64_t kColourCellPairTakers[];
 #endif
 
 // The entry that every colour of `cell` matches, where one entry is; -1
@@ -80,31 +81,24 @@ inline std::size_t BitsSet(std::uint64_t word) {
   return static_cast<std::size_t>((word * 0x0101010101010101u) >> 56);
 }
 
-// Where the colours of `cell` match two entries, and all of them lie far
-// from every entry, those two, the lower first: each colour matches the
-// nearer of them, the lower where both are as near.
-inline const std::uint8_t* PairOf(std::size_t cell) {
+// The entry `colour` matches, where its cell's colours all match one entry,
+// or two and lie far from every entry; -1 where not known.
+inline int KnownMatchOf(Rgba colour) {
+  const std::size_t cell = ColourCellOf(colour);
+  if (const int only = OnlyMatchOf(cell); only >= 0) return only;
 #if CRCSMTH_COLOUR_CELLS
   const std::uint64_t word = kColourCellPaired[cell >> 6];
   const std::uint64_t bit = std::uint64_t{1} << (cell & 63);
-  if ((word & bit) == 0) return nullptr;
-  const std::size_t before =
+  if ((word & bit) == 0) return -1;
+  const std::size_t pair =
       kColourCellPairsBefore[cell >> 6] + BitsSet(word & (bit - 1));
-  return kColourCellPairs + 2 * before;
+  const unsigned place =
+      (colour.red & 3u) << 4 | (colour.green & 3u) << 2 | (colour.blue & 3u);
+  return kColourCellPairs[2 * pair +
+                          (kColourCellPairTakers[pair] >> place & 1)];
 #else
-  static_cast<void>(cell);
-  return nullptr;
+  return -1;
 #endif
-}
-
-// Of the two entries `pair`, the one `colour` matches, as PairOf tells.
-inline std::uint8_t NearerOf(const std::uint8_t* pair, Rgba colour,
-                             const PaletteMatcher& matcher) {
-  const Lab lab = LabOf(colour);
-  return SquaredDistance(lab, matcher.palette()[pair[0]]) <=
-                 SquaredDistance(lab, matcher.palette()[pair[1]])
-             ? pair[0]
-             : pair[1];
 }
 
 // Whether this build carries the cells' facts.

@@ -94,17 +94,11 @@ void DitherWith(ColourOf colour_of, ImportResult& result) {
       const std::uint8_t red = EightBitsOfLight(target.red);
       const std::uint8_t green = EightBitsOfLight(target.green);
       const std::uint8_t blue = EightBitsOfLight(target.blue);
-      const std::size_t cell = ColourCellOf(red, green, blue);
-      const int only = OnlyMatchOf(cell);
-      std::uint8_t entry = 0;
-      if (only >= 0) {
-        entry = static_cast<std::uint8_t>(only);
-      } else {
-        const Rgba carried{red, green, blue, 255};
-        const std::uint8_t* const pair = PairOf(cell);
-        entry = pair != nullptr ? NearerOf(pair, carried, matcher)
-                                : matcher.MatchColour(carried).entry;
-      }
+      const Rgba carried{red, green, blue, 255};
+      const int known = KnownMatchOf(carried);
+      const std::uint8_t entry = known >= 0
+                                     ? static_cast<std::uint8_t>(known)
+                                     : matcher.MatchColour(carried).entry;
       pixels[at] = entry;
       const PixelChange change =
           far ? PixelChange::kNoticeable

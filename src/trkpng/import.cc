@@ -75,11 +75,8 @@ void MatchColours(const PngPicture& picture, ImportResult& result) {
     const Rgba colour = OverBlack(picture.ColourAt(i));
     const std::size_t cell = ColourCellOf(colour);
     if (FarFromEveryEntry(cell)) {
-      const int only = OnlyMatchOf(cell);
-      const std::uint8_t* const pair = only >= 0 ? nullptr : PairOf(cell);
-      if (only >= 0 || pair != nullptr) {
-        result.pixels[i - kFirst] = only >= 0 ? static_cast<std::uint8_t>(only)
-                                              : NearerOf(pair, colour, matcher);
+      if (const int known = KnownMatchOf(colour); known >= 0) {
+        result.pixels[i - kFirst] = static_cast<std::uint8_t>(known);
         CountChange(result, i - kFirst, PixelChange::kNoticeable);
         continue;
       }

@@ -12,23 +12,24 @@ namespace crcsmth {
 namespace {
 
 // What the cell of `colour` says of it holds: the entry every colour of the
-// cell matches, the nearer of a pair, and being far from every entry.
+// cell matches, the one it matches of a pair, and being far from every
+// entry.
 void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
   const std::size_t cell = ColourCellOf(colour);
   const Match match = matcher.MatchColour(colour);
   if (const int only = OnlyMatchOf(cell); only >= 0) {
     ASSERT_EQ(only, match.entry) << cell;
   }
+  if (const int known = KnownMatchOf(colour); known >= 0) {
+    ASSERT_EQ(known, match.entry) << cell;
+  }
   if (FarFromEveryEntry(cell)) {
     ASSERT_FALSE(match.exact) << cell;
     ASSERT_GT(match.squared_distance, kNoticeableDistance * kNoticeableDistance)
         << cell;
-    if (const std::uint8_t* pair = PairOf(cell)) {
-      ASSERT_LT(pair[0], pair[1]) << cell;
-      ASSERT_EQ(NearerOf(pair, colour, matcher), match.entry) << cell;
-    }
-  } else {
-    ASSERT_EQ(PairOf(cell), nullptr) << cell;
+  } else if (OnlyMatchOf(cell) < 0) {
+    // Pairs are kept only where every colour lies far.
+    ASSERT_LT(KnownMatchOf(colour), 0) << cell;
   }
 }
 
@@ -61,7 +62,10 @@ TEST(ColourCellsTest, KnowMostCells) {
   if (!kHaveColourCells) GTEST_SKIP() << "this build carries no cells";
   std::size_t known = 0;
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
-    if (OnlyMatchOf(cell) >= 0 || PairOf(cell) != nullptr) ++known;
+    const Rgba lowest{static_cast<std::uint8_t>(cell >> 12 << 2),
+                      static_cast<std::uint8_t>((cell >> 6 & 63) << 2),
+                      static_cast<std::uint8_t>((cell & 63) << 2), 255};
+    if (KnownMatchOf(lowest) >= 0) ++known;
   }
   EXPECT_GT(known, kColourCellCount * 9 / 10);
 }
