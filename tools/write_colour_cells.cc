@@ -9,26 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "c_array.h"
 #include "trkpng/colour_cells.h"
 #include "trkpng/import.h"
 #include "trkpng/palette_match.h"
-
-namespace {
-
-template <typename Value>
-void WriteArray(const char* type, const char* name,
-                const std::vector<Value>& values) {
-  std::printf("const %s %s[%u] = {", type, name,
-              static_cast<unsigned>(values.size()));
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    // The suffix keeps the largest 64-bit values an unsigned literal.
-    std::printf(i % 12 == 0 ? "\n%lluu," : "%lluu,",
-                static_cast<unsigned long long>(values[i]));
-  }
-  std::printf("\n};\n");
-}
-
-}  // namespace
 
 int main() {
   using crcsmth::kColourCellCount;
@@ -81,12 +65,12 @@ int main() {
     }
   }
   std::printf("// Written at build time by write_colour_cells.\n");
-  WriteArray("std::uint8_t", "kColourCellEntries", entries);
-  WriteArray("std::uint8_t", "kColourCellSingle", single);
-  WriteArray("std::uint8_t", "kColourCellFar", far);
-  WriteArray("std::uint64_t", "kColourCellPaired", paired);
-  WriteArray("std::uint32_t", "kColourCellPairsBefore", pairs_before);
-  WriteArray("std::uint8_t", "kColourCellPairs", pairs);
-  WriteArray("std::uint64_t", "kColourCellPairTakers", takers);
+  WriteArray("const std::uint8_t kColourCellEntries[]", entries);
+  WriteArray("const std::uint8_t kColourCellSingle[]", single);
+  WriteArray("const std::uint8_t kColourCellFar[]", far);
+  WriteArray("const std::uint64_t kColourCellPaired[]", paired);
+  WriteArray("const std::uint32_t kColourCellPairsBefore[]", pairs_before);
+  WriteArray("const std::uint8_t kColourCellPairs[]", pairs);
+  WriteArray("const std::uint64_t kColourCellPairTakers[]", takers);
   return std::fflush(stdout) != 0 || std::ferror(stdout) != 0 ? 1 : 0;
 }

@@ -7,19 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "c_array.h"
 #include "trkpng/palette_match.h"
-
-namespace {
-
-void WriteArray(const char* name, const std::vector<std::uint8_t>& values) {
-  std::printf("constexpr std::uint8_t %s[] = {", name);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::printf(i % 20 == 0 ? "\n    %u," : " %u,", unsigned{values[i]});
-  }
-  std::printf("\n};\n");
-}
-
-}  // namespace
 
 int main() {
   const crcsmth::CellLists lists = crcsmth::WorkOutDefaultCells();
@@ -27,8 +16,8 @@ int main() {
       "// Written by tools/write_default_cells; the candidates of each cell "
       "of the\n// nearest-colour search for the default palette.\n"
       "// clang-format off\n");
-  WriteArray("kDefaultCellCounts", lists.counts);
-  WriteArray("kDefaultCellPoints", lists.points);
+  WriteArray("constexpr std::uint8_t kDefaultCellCounts[]", lists.counts);
+  WriteArray("constexpr std::uint8_t kDefaultCellPoints[]", lists.points);
   std::printf("// clang-format on\n");
   return std::ferror(stdout) != 0 || std::fflush(stdout) != 0 ? 1 : 0;
 }

@@ -85,7 +85,11 @@ std::size_t NearestSearch::CellCount() {
          CellsAlong(2, kFinest);
 }
 
-std::optional<std::size_t> NearestSearch::CellOf(const Lab& lab) {
+namespace {
+
+// The steps along each axis of the finest cell that holds `lab`, if one
+// does.
+std::optional<std::array<std::size_t, 3>> StepsAt(const Lab& lab) {
   constexpr double kScale = 1 / kFinestSize;
   const double l = (lab.l - kLow[0]) * kScale;
   const double a = (lab.a - kLow[1]) * kScale;
@@ -96,10 +100,25 @@ std::optional<std::size_t> NearestSearch::CellOf(const Lab& lab) {
         b < static_cast<double>(CellsAlong(2, kFinest)))) {
     return std::nullopt;
   }
-  return (static_cast<std::size_t>(l) * CellsAlong(1, kFinest) +
-          static_cast<std::size_t>(a)) *
+  // Inside, each step fits in 32 bits, which converts faster.
+  return std::array<std::size_t, 3>{
+      static_cast<std::size_t>(static_cast<std::int32_t>(l)),
+      static_cast<std::size_t>(static_cast<std::int32_t>(a)),
+      static_cast<std::size_t>(static_cast<std::int32_t>(b))};
+}
+
+std::size_t FinestCellOf(const std::array<std::size_t, 3>& steps) {
+  return (steps[0] * CellsAlong(1, kFinest) + steps[1]) *
              CellsAlong(2, kFinest) +
-         static_cast<std::size_t>(b);
+         steps[2];
+}
+
+}  // namespace
+
+std::optional<std::size_t> NearestSearch::CellOf(const Lab& lab) {
+  const std::optional<std::array<std::size_t, 3>> steps = StepsAt(lab);
+  if (!steps) return std::nullopt;
+  return FinestCellOf(*steps);
 }
 
 namespace {
@@ -192,23 +211,9 @@ std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
 
 const NearestSearch::Point& NearestSearch::Nearest(
     const Lab& lab, double& squared_distance) const {
-  constexpr double kScale = 1 / kFinestSize;
-  const double l = (lab.l - kLow[0]) * kScale;
-  const double a = (lab.a - kLow[1]) * kScale;
-  const double b = (lab.b - kLow[2]) * kScale;
-  const bool inside = l >= 0 && a >= 0 && b >= 0 &&
-                      l < static_cast<double>(CellsAlong(0, kFinest)) &&
-                      a < static_cast<double>(CellsAlong(1, kFinest)) &&
-                      b < static_cast<double>(CellsAlong(2, kFinest));
-  // Inside, each step fits in 32 bits, which converts faster.
-  const std::array<std::size_t, 3> steps = {
-      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(l)) : 0,
-      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(a)) : 0,
-      inside ? static_cast<std::size_t>(static_cast<std::int32_t>(b)) : 0};
-  if (inside && !known_starts_.empty()) {
-    const std::size_t cell = (steps[0] * CellsAlong(1, kFinest) + steps[1]) *
-                                 CellsAlong(2, kFinest) +
-                             steps[2];
+  const std::optional<std::array<std::size_t, 3>> steps = StepsAt(lab);
+  if (steps && !known_starts_.empty()) {
+    const std::size_t cell = FinestCellOf(*steps);
     if (const std::uint8_t count = known_.counts[cell]; count > 0) {
       const std::uint8_t* listed = known_.points.data() + known_starts_[cell];
       std::size_t best = listed[0];
@@ -227,7 +232,7 @@ const NearestSearch::Point& NearestSearch::Nearest(
     }
   }
   const std::vector<Candidate>& candidates =
-      inside ? CellAt(kFinest, steps).candidates : all_;
+      steps ? CellAt(kFinest, *steps).candidates : all_;
   std::size_t best = 0;
   double best_distance = INFINITY;
   double stop = INFINITY;  // the best distance with room for rounding

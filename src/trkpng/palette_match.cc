@@ -61,64 +61,75 @@ double ExactLabCurve(double t) {
   return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
 }
 
-// What turning colours into CIELAB looks up, worked out once.
-struct LabTables {
-  std::array<double, 256> linear;  // each 8-bit sRGB component in light
+// The CIELAB curve at each step, worked out once. Each cube root comes by
+// Newton's steps from the one before, which is close: a few steps reach it
+// to the last bit or so, for a fraction of what the library's cube root
+// costs on every start.
+std::array<double, kCurveSteps + 2> MakeLabCurve() {
   std::array<double, kCurveSteps + 2> curve;
-  // Where each value's share of light ends, halfway to the next one's.
-  std::array<double, 256> value_ends;
-  // The value of the light at the start of each step.
-  std::array<std::uint8_t, kLightSteps + 1> value_at_step;
-
-  LabTables() {
-    for (std::size_t i = 0; i < linear.size(); ++i) {
-      const double c = static_cast<double>(i) / 255.0;
-      linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  double root = 6.0 / 29.0;  // kEpsilon's
+  for (std::size_t i = 0; i < curve.size(); ++i) {
+    const double t =
+        kCurveEnd * static_cast<double>(i) / static_cast<double>(kCurveSteps);
+    if (t <= kEpsilon) {
+      curve[i] = ExactLabCurve(t);
+      continue;
     }
-    for (std::size_t i = 0; i + 1 < linear.size(); ++i) {
-      value_ends[i] = (linear[i] + linear[i + 1]) / 2;
+    for (int step = 0; step < 3; ++step) {
+      root = (2 * root + t / (root * root)) / 3;
     }
-    value_ends[255] = INFINITY;
-    std::uint8_t value = 0;
-    for (std::size_t step = 0; step <= kLightSteps; ++step) {
-      const double light =
-          static_cast<double>(step) / static_cast<double>(kLightSteps);
-      while (light >= value_ends[value]) ++value;
-      value_at_step[step] = value;
-    }
-    // Each cube root by Newton's steps from the one before, which is close:
-    // a few steps reach it to the last bit or so, for a fraction of what
-    // the library's cube root costs on every start.
-    double root = 6.0 / 29.0;  // kEpsilon's
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-      const double t =
-          kCurveEnd * static_cast<double>(i) / static_cast<double>(kCurveSteps);
-      if (t <= kEpsilon) {
-        curve[i] = ExactLabCurve(t);
-        continue;
-      }
-      for (int step = 0; step < 3; ++step) {
-        root = (2 * root + t / (root * root)) / 3;
-      }
-      curve[i] = root;
-    }
+    curve[i] = root;
   }
-
-  double Curve(double t) const {
-    const double at = t * (static_cast<double>(kCurveSteps) / kCurveEnd);
-    if (!(at >= 0 && at < static_cast<double>(kCurveSteps))) {
-      return ExactLabCurve(t);
-    }
-    const auto step = static_cast<std::int32_t>(at);
-    const double part = at - static_cast<double>(step);
-    const double* point = curve.data() + step;
-    return point[0] + (point[1] - point[0]) * part;
-  }
-};
+  return curve;
+}
 
 // Made before main, as nothing that runs before it converts colours; so
-// every conversion finds the tables without asking whether they are made.
-const LabTables kTables;
+// every conversion finds the table without asking whether it is made.
+const std::array<double, kCurveSteps + 2> kLabCurve = MakeLabCurve();
+
+double LabCurve(double t) {
+  const double at = t * (static_cast<double>(kCurveSteps) / kCurveEnd);
+  if (!(at >= 0 && at < static_cast<double>(kCurveSteps))) {
+    return ExactLabCurve(t);
+  }
+  const auto step = static_cast<std::int32_t>(at);
+  const double part = at - static_cast<double>(step);
+  const double* point = kLabCurve.data() + step;
+  return point[0] + (point[1] - point[0]) * part;
+}
+
+std::array<double, 256> MakeLinearLight() {
+  std::array<double, 256> linear;
+  for (std::size_t i = 0; i < linear.size(); ++i) {
+    const double c = static_cast<double>(i) / 255.0;
+    linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  }
+  return linear;
+}
+
+// Where each value's share of light ends, halfway to the next one's.
+std::array<double, 256> MakeValueEnds(const std::array<double, 256>& linear) {
+  std::array<double, 256> ends;
+  for (std::size_t i = 0; i + 1 < linear.size(); ++i) {
+    ends[i] = (linear[i] + linear[i + 1]) / 2;
+  }
+  ends[255] = INFINITY;
+  return ends;
+}
+
+// The value of the light at the start of each step.
+std::array<std::uint8_t, kLightSteps + 1> MakeValueAtLightStep(
+    const std::array<double, 256>& ends) {
+  std::array<std::uint8_t, kLightSteps + 1> values;
+  std::uint8_t value = 0;
+  for (std::size_t step = 0; step <= kLightSteps; ++step) {
+    const double light =
+        static_cast<double>(step) / static_cast<double>(kLightSteps);
+    while (light >= ends[value]) ++value;
+    values[step] = value;
+  }
+  return values;
+}
 
 std::uint8_t BlendOverBlack(std::uint8_t component, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((component * alpha + 127) / 255);
@@ -132,12 +143,11 @@ std::size_t SlotOf(std::uint32_t rgb) {
 
 }  // namespace
 
-// Copies, made after the tables, that the inline functions of the header
-// find at a fixed place.
-const std::array<double, 256> kLinearLight = kTables.linear;
+// In this order: each is made from the one before.
+const std::array<double, 256> kLinearLight = MakeLinearLight();
+const std::array<double, 256> kValueEnds = MakeValueEnds(kLinearLight);
 const std::array<std::uint8_t, kLightSteps + 1> kValueAtLightStep =
-    kTables.value_at_step;
-const std::array<double, 256> kValueEnds = kTables.value_ends;
+    MakeValueAtLightStep(kValueEnds);
 
 std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
   const std::array<bool, 256>& scaled = ScaledValues();
@@ -172,15 +182,15 @@ Lab LabOfLinear(double red, double green, double blue) {
   const double y = 0.2126729 * red + 0.7151522 * green + 0.0721750 * blue;
   const double z = (0.0193339 / kWhiteZ) * red + (0.1191920 / kWhiteZ) * green +
                    (0.9503041 / kWhiteZ) * blue;
-  const double fx = kTables.Curve(x);
-  const double fy = kTables.Curve(y);
-  const double fz = kTables.Curve(z);
+  const double fx = LabCurve(x);
+  const double fy = LabCurve(y);
+  const double fz = LabCurve(z);
   return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
 Lab LabOf(Rgba colour) {
-  return LabOfLinear(kTables.linear[colour.red], kTables.linear[colour.green],
-                     kTables.linear[colour.blue]);
+  return LabOfLinear(kLinearLight[colour.red], kLinearLight[colour.green],
+                     kLinearLight[colour.blue]);
 }
 
 Rgba PreviewColour(std::uint8_t entry) {
@@ -192,6 +202,16 @@ namespace {
 
 // The entries to search among, each as a preview shows it. An entry of the
 // same colour as a lower one can never be the nearest.
+// Every entry in CIELAB, as a preview shows it; made before main, after the
+// tables that converting colours looks up.
+const std::array<Lab, 256> kPreviewLabs = [] {
+  std::array<Lab, 256> labs;
+  for (std::size_t i = 0; i < labs.size(); ++i) {
+    labs[i] = LabOf(PreviewColour(static_cast<std::uint8_t>(i)));
+  }
+  return labs;
+}();
+
 std::vector<NearestSearch::Point> SearchedEntries() {
   std::vector<NearestSearch::Point> points;
   std::vector<bool> taken(1 << 18);  // by six-bit colour
@@ -201,7 +221,7 @@ std::vector<NearestSearch::Point> SearchedEntries() {
     const std::uint32_t key = SixBitKey(six.red, six.green, six.blue);
     if (taken[key]) continue;
     taken[key] = true;
-    points.push_back({LabOf(PreviewColour(entry)), entry});
+    points.push_back({kPreviewLabs[i], entry});
   }
   return points;
 }
@@ -256,15 +276,16 @@ CellLists BuiltInDefaultCells() {
 }
 
 PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
-  for (std::size_t i = 0; i < 256; ++i) {
-    palette_[i] = LabOf(PreviewColour(static_cast<std::uint8_t>(i)));
-  }
   search_ = std::make_unique<const NearestSearch>(
       SearchedEntries(),
       NearestSearch::KnownCells{kDefaultCellCounts, kDefaultCellPoints});
 }
 
 PaletteMatcher::~PaletteMatcher() = default;
+
+const std::array<Lab, 256>& PaletteMatcher::palette() const {
+  return kPreviewLabs;
+}
 
 std::uint8_t PaletteMatcher::Nearest(const Lab& lab,
                                      double* squared_distance) const {

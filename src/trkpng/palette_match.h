@@ -117,7 +117,7 @@ class PaletteMatcher {
   Match MatchColour(Rgba colour);
 
   // The CIELAB colour of each entry, as a preview shows it.
-  const std::array<Lab, 256>& palette() const { return palette_; }
+  const std::array<Lab, 256>& palette() const;
 
  private:
   // Recently matched colours, by a hash of the colour: pictures repeat few
@@ -127,7 +127,6 @@ class PaletteMatcher {
     Match match{};
   };
 
-  std::array<Lab, 256> palette_;
   std::unique_ptr<const NearestSearch> search_;
   std::vector<Known> known_;
 };

@@ -330,20 +330,19 @@ PngPicture DecodePng(std::span<const std::byte> file) {
   } else {
     picture.colours.resize(kCanvasBytes);
   }
-  // Indices as stored, packed; anything else as 8-bit RGBA.
-  int format = picture.indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
-  const int flags = picture.indexed ? 0 : SPNG_DECODE_TRNS;
-  // 8-bit RGB with no colour key, the usual photo, comes as stored and is
-  // widened here: spng's own widening costs several times as much.
   spng_trns key{};
-  const bool widen = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR &&
-                     header.bit_depth == 8 &&
-                     header.interlace_method == SPNG_INTERLACE_NONE &&
-                     spng_get_trns(png, &key) != 0;
-  if (widen) format = SPNG_FMT_PNG;
+  const bool keyed = spng_get_trns(png, &key) == 0;
   picture.opaque = (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR ||
                     header.color_type == SPNG_COLOR_TYPE_GRAYSCALE) &&
-                   spng_get_trns(png, &key) != 0;
+                   !keyed;
+  // Indices as stored, packed; anything else as 8-bit RGBA. 8-bit RGB with
+  // no colour key, the usual photo, comes as stored and is widened here:
+  // spng's own widening costs several times as much.
+  const bool widen = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR &&
+                     header.bit_depth == 8 &&
+                     header.interlace_method == SPNG_INTERLACE_NONE && !keyed;
+  const int format = picture.indexed || widen ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+  const int flags = picture.indexed ? 0 : SPNG_DECODE_TRNS;
   std::size_t size = 0;
   Check(spng_decoded_image_size(png, format, &size), kDamaged);
   const std::size_t row_bytes = size / header.height;
