@@ -1,6 +1,7 @@
 #ifndef CRCSMTH_HOST_ATTRIBUTES_H_
 #define CRCSMTH_HOST_ATTRIBUTES_H_
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace crcsmth {
@@ -17,6 +18,12 @@ namespace crcsmth {
 // entries is the mode's group bits, is cut down to the other:: entry; named
 // entries and the mask stay as they are.
 int CopyPermissions(int from, int to, mode_t mode, bool limit_group);
+
+// The mode with the group's bits cut down to the others' bits.
+inline mode_t WithGroupLimited(mode_t mode) {
+  const mode_t others_as_group = static_cast<mode_t>((mode & S_IRWXO) << 3);
+  return static_cast<mode_t>(mode & ~(S_IRWXG & ~others_as_group));
+}
 
 // Copies the extended attributes other than ACLs. A privileged process
 // copies every one that a copy of a file takes, except the file

@@ -76,12 +76,6 @@ void LimitOwningGroup(acl_t acl) {
   acl_set_permset(group, group_permissions);
 }
 
-// The mode with the group's bits cut down to the others' bits.
-mode_t WithGroupLimited(mode_t mode) {
-  const mode_t others_as_group = static_cast<mode_t>((mode & S_IRWXO) << 3);
-  return static_cast<mode_t>(mode & ~(S_IRWXG & ~others_as_group));
-}
-
 }  // namespace
 
 int CopyPermissions(int from, int to, mode_t mode, bool limit_group) {

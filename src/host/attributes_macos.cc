@@ -11,12 +11,6 @@ bool CannotHold(int error) {
   return error == ENOTSUP || error == ENOSYS || error == EPERM;
 }
 
-// The mode with the group's bits cut down to the others' bits.
-mode_t WithGroupLimited(mode_t mode) {
-  const mode_t others_as_group = static_cast<mode_t>((mode & S_IRWXO) << 3);
-  return static_cast<mode_t>(mode & ~(S_IRWXG & ~others_as_group));
-}
-
 }  // namespace
 
 // macOS's ACLs have no owning group's entry: only the mode is limited.

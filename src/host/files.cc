@@ -72,9 +72,7 @@ std::optional<FileIdentity> IdentityOf(std::string_view name, NameRule rule) {
 }
 
 InputFile InputFile::Open(std::string_view name, NameRule rule) {
-  std::string path = FindExisting(name, rule);
-  const std::intptr_t handle = OpenForReading(path);
-  return InputFile(handle, std::move(path));
+  return InputFile(OpenForReading(FindExisting(name, rule)));
 }
 
 }  // namespace crcsmth

@@ -53,8 +53,7 @@ class InputFile {
   void ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const;
 
  private:
-  InputFile(std::intptr_t handle, std::string path)
-      : handle_(handle), path_(std::move(path)) {}
+  explicit InputFile(std::intptr_t handle) : handle_(handle) {}
 
   // The replacement asks whether its target is this very file.
   friend void ReplaceWholeFile(
@@ -63,7 +62,6 @@ class InputFile {
       const InputFile* source, NameRule rule);
 
   std::intptr_t handle_;  // the host's own handle of the open file
-  std::string path_;      // the host's path, for failure reasons
 };
 
 // What tells one existing file from another on the host, whatever name

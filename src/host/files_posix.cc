@@ -48,6 +48,14 @@ bool IsLinkAt(int directory, const char* name) {
   FailBecause(action, error);
 }
 
+// A target must be a regular file that someone may write: no write
+// permission for anyone is DOS's read-only attribute, which holds for root
+// as well.
+void ExpectWritableRegularFile(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) Fail("not a regular file");
+  if ((info.st_mode & 0222) == 0) Fail("the file is read-only");
+}
+
 // The existing file that a replacement is to replace.
 struct Target {
   Handle file;       // as the kernel opened it for writing
@@ -77,10 +85,8 @@ bool OpenExistingTarget(const Place& place, Target& target) {
       if (errno == ENOENT && !S_ISLNK(named.st_mode)) continue;
       FailToOpen(directory, name, errno, "open it");
     }
-    if (!S_ISREG(reached.st_mode)) Fail("not a regular file");
-    // No write permission for anyone is DOS's read-only attribute, which
-    // holds for root as well.
-    if ((reached.st_mode & 0222) == 0) Fail("the file is read-only");
+    // Before the open, which for a FIFO could block; and again after it.
+    ExpectWritableRegularFile(reached);
     target.file.Reset(OpenFile(directory, name, O_WRONLY));
     if (!target.file.valid()) {
       if (errno == ENOENT && !S_ISLNK(named.st_mode)) continue;
@@ -89,8 +95,7 @@ bool OpenExistingTarget(const Place& place, Target& target) {
     if (fstat(target.file.get(), &target.info) != 0) {
       FailBecause("look at it", errno);
     }
-    if (!S_ISREG(target.info.st_mode)) Fail("not a regular file");
-    if ((target.info.st_mode & 0222) == 0) Fail("the file is read-only");
+    ExpectWritableRegularFile(target.info);
     std::optional<Place> holder =
         S_ISLNK(named.st_mode)
             ? FollowLinks(place)

@@ -35,5 +35,15 @@ const Files = (() => {
     return `${fileName} goes to your downloads.`;
   }
 
-  return { read, download, save };
+  // Calls `open` with each file chosen in the file input `input`. The
+  // input is cleared, so that the same file chosen again is read again.
+  function whenChosen(input, open) {
+    input.addEventListener('change', () => {
+      const [file] = input.files;
+      input.value = '';
+      if (file) open(file);
+    });
+  }
+
+  return { read, download, save, whenChosen };
 })();

@@ -175,12 +175,7 @@ const Pictures = (() => {
   function start(workshopCore, { whenSaved }) {
     core = workshopCore;
     onSaved = whenSaved;
-    fileInput.addEventListener('change', () => {
-      const [file] = fileInput.files;
-      // Cleared, so that the same file chosen again is read again.
-      fileInput.value = '';
-      if (file) open(file);
-    });
+    Files.whenChosen(fileInput, open);
     for (const option of [dither, keepIndices]) {
       option.addEventListener('change', () => {
         if (source && source.kind === 'png') render(importError);

@@ -134,12 +134,7 @@ const TrackList = (() => {
 
   function start(workshopCore) {
     core = workshopCore;
-    fileInput.addEventListener('change', () => {
-      const [file] = fileInput.files;
-      // Cleared, so that the same file chosen again is read again.
-      fileInput.value = '';
-      if (file) open(file);
-    });
+    Files.whenChosen(fileInput, open);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       edit('-A');

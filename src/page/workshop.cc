@@ -24,6 +24,7 @@
 #include "picture/track_image.h"
 #include "tracklist/list_edits.h"
 #include "tracklist/track_list.h"
+#include "trkpng/arguments.h"
 #include "trkpng/diff_picture.h"
 #include "trkpng/import.h"
 #include "trkpng/palette_files.h"
@@ -88,26 +89,33 @@ val Attempt(const std::function<val()>& step) {
 // crcsmth tell them apart.
 std::string FileKind(const std::string& name) {
   if (EqualIgnoringCase(name, kTrackListName)) return "list";
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return "";
-  const std::string_view extension = std::string_view(name).substr(dot);
-  for (const char* kind : {"png", "cel", "trk"}) {
-    if (EqualIgnoringCase(extension, std::string(".") + kind)) return kind;
+  const std::optional<Kind> kind = KindOf(name);
+  if (!kind) return "";
+  switch (*kind) {
+    case Kind::kPng:
+      return "png";
+    case Kind::kPicture:
+      return "cel";
+    case Kind::kTrack:
+      return "trk";
   }
   return "";
 }
 
 // The track name a file suggests: its name without the extension, and for
-// a PNG without a ".trk" or ".cel" left behind it too, so that an edited
-// preview SUMMER.trk.png suggests SUMMER, as trkpng names its import.
+// a PNG the name trkpng gives its import, so that an edited preview
+// SUMMER.trk.png suggests SUMMER.
 std::string SuggestedName(const std::string& file_name) {
-  const std::string kind = FileKind(file_name);
-  std::string name = file_name.substr(0, file_name.rfind('.'));
-  if (kind == "png") {
-    const std::string inner = FileKind(name);
-    if (inner == "trk" || inner == "cel") name.resize(name.rfind('.'));
+  if (FileKind(file_name) == "png") {
+    std::string imported = DefaultOutput({file_name, Kind::kPng});
+    imported.resize(imported.size() - 4);  // ".trk"
+    return imported;
   }
-  return name;
+  return file_name.substr(0, file_name.rfind('.'));
+}
+
+void ExpectScale(int scale) {
+  if (scale < 1 || scale > kMaxScale) Fail("no such scale");
 }
 
 // How much of a file of `kind` the page reads: a picture's bytes past the
@@ -136,9 +144,7 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
       DrawPictureBytes(bytes, opened.canvas);
       ClearRowsAboveTrack(opened.canvas);
     } else if (kind == "png") {
-      if (bytes.size() > kMaxPngFileSize) {
-        Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
-      }
+      ExpectPngFileSize(bytes.size());
       opened.imported =
           ImportPng(bytes, {.dither = dither, .keep_indices = keep_indices});
       PlotTrackImagePixels(opened.imported->pixels, opened.canvas);
@@ -162,7 +168,7 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
 // row after row, each pixel `scale` x `scale`.
 val ScreenColours(int scale) {
   return Attempt([&] {
-    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    ExpectScale(scale);
     const auto size = static_cast<std::size_t>(scale);
     std::vector<std::uint8_t> colours;
     colours.reserve(kCanvasBytes * 4 * size * size);
@@ -189,7 +195,7 @@ val TrackImage() { return ArrayOf(TrackImageBytes(track.canvas)); }
 
 val PreviewPng(int scale) {
   return Attempt([&] {
-    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    ExpectScale(scale);
     return ArrayOf(EncodePreview(track.canvas, scale));
   });
 }
@@ -199,7 +205,7 @@ val PreviewPng(int scale) {
 val ChangesPng(int scale) {
   return Attempt([&] {
     if (!track.imported) Fail("only an imported PNG has changes to show");
-    if (scale < 1 || scale > kMaxScale) Fail("no such scale");
+    ExpectScale(scale);
     return ArrayOf(EncodeDiff(*track.imported, scale));
   });
 }

@@ -18,16 +18,11 @@ void LoadTrackImage(const InputFile& image, Canvas& canvas) {
 
 void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
                     const InputFile* picture) {
-  SaveTrackImageAs(std::string(track_name) + ".trk", canvas, picture);
-}
-
-void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
-                      const InputFile* source, NameRule rule) {
-  ReplaceWholeFile(file_name,
+  ReplaceWholeFile(std::string(track_name) + ".trk",
                    {std::as_bytes(std::span(kTrackImageHeader)),
                     std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
                                                          kTrackImageLength))},
-                   source, rule);
+                   picture);
 }
 
 }  // namespace crcsmth

@@ -22,11 +22,6 @@ void LoadTrackImage(const InputFile& image, Canvas& canvas);
 void SaveTrackImage(std::string_view track_name, const Canvas& canvas,
                     const InputFile* picture = nullptr);
 
-// SaveTrackImage under the file name `file_name`, extension and all, looked
-// up by `rule`.
-void SaveTrackImageAs(std::string_view file_name, const Canvas& canvas,
-                      const InputFile* source, NameRule rule = NameRule::kDos);
-
 }  // namespace crcsmth
 
 #endif  // CRCSMTH_PICTURE_TRACK_IMAGE_FILE_H_

@@ -107,6 +107,12 @@ std::string Count(std::size_t count, const char* one, const char* many) {
 
 }  // namespace
 
+void ExpectPngFileSize(std::uint64_t length) {
+  if (length > kMaxPngFileSize) {
+    Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
+  }
+}
+
 PixelChange ChangeOfDistance(double squared_distance) {
   return squared_distance > kNoticeableDistance * kNoticeableDistance
              ? PixelChange::kNoticeable

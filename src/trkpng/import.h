@@ -58,6 +58,9 @@ void CountChange(ImportResult& result, std::size_t i, PixelChange change);
 // The largest PNG file that is read at all.
 inline constexpr std::uint64_t kMaxPngFileSize = std::uint64_t{64} << 20;
 
+// Fails where a PNG file of `length` bytes is larger than kMaxPngFileSize.
+void ExpectPngFileSize(std::uint64_t length);
+
 // Makes a track image's pixels from the PNG `png`: 320 x 200, or a preview
 // of N times that (N from 2 to 8). An indexed PNG whose palette is the
 // game's on every index rows 20 to 199 use keeps its indices (so does any

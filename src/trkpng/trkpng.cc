@@ -82,9 +82,7 @@ constexpr char kTrackNameHint[] =
 // The whole of a file that is to be read at all.
 std::vector<std::byte> ReadWhole(const InputFile& file) {
   const std::uint64_t length = file.Length();
-  if (length > kMaxPngFileSize) {
-    Fail("larger than 64 MiB, far more than a 320 x 200 picture takes");
-  }
+  ExpectPngFileSize(length);
   std::vector<std::byte> bytes(static_cast<std::size_t>(length));
   file.ReadAt(0, bytes);
   return bytes;

@@ -72,6 +72,11 @@ bool SetAcl(const fs::path& path, acl_type_t type, const char* text) {
   return set == 0;
 }
 
+bool SetAttribute(const fs::path& path, const char* name,
+                  const std::string& value) {
+  return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
 class MetadataTest : public ::testing::Test {
  protected:
   fs::path At(const fs::path& name) const { return dir_.path() / name; }
@@ -149,17 +154,10 @@ TEST_F(MetadataTest, AclAndExtendedAttributesAreKept) {
     for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
       const fs::path path = work / file;
       testing::GiveToUnprivilegedUser(path);
-      const acl_t acl = acl_from_text(kAcl);
-      ASSERT_NE(acl, nullptr);
-      const int set = acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl);
-      acl_free(acl);
-      if (set != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) {
+      if (!SetAcl(path, ACL_TYPE_ACCESS, kAcl)) {
         GTEST_SKIP() << "no ACLs on this file system";
       }
-      ASSERT_EQ(set, 0) << path;
-      ASSERT_EQ(setxattr(path.c_str(), "user.origin", "drawn by hand", 13, 0),
-                0)
-          << path;
+      ASSERT_TRUE(SetAttribute(path, "user.origin", "drawn by hand")) << path;
     }
     ReplaceListAndImage(work, unprivileged);
     for (const char* file : {"tracks.lst", "SUMMER.trk"}) {
@@ -167,7 +165,7 @@ TEST_F(MetadataTest, AclAndExtendedAttributesAreKept) {
       EXPECT_EQ(Attribute(work / file, "user.origin"), "drawn by hand")
           << file << " " << unprivileged;
     }
-    EXPECT_EQ(ReadBytes(work / "SUMMER.trk").size(), 57607u);
+    EXPECT_EQ(ReadBytes(work / "SUMMER.trk").size(), kImageSize);
   }
 }
 
@@ -232,11 +230,6 @@ TEST_F(MetadataTest, NewFileGetsWhatAnyNewFileGetsThere) {
   EXPECT_EQ(AclText(work / "SUMMER.trk"), AclText(work / "probe"));
   EXPECT_EQ(StatOf(work / "SUMMER.trk").st_mode,
             StatOf(work / "probe").st_mode);
-}
-
-bool SetAttribute(const fs::path& path, const char* name,
-                  const std::string& value) {
-  return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
 // A file capability that lets a program bind low ports, as setcap writes it.

@@ -1,20 +1,15 @@
 // What a replacement by the built program does to links, owners, modes,
 // ACLs and extended attributes on a POSIX host.
-#include <acl/libacl.h>
-#include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "support/child.h"
@@ -38,7 +33,6 @@ using testing::RunCrcsmth;
 using testing::RunResult;
 using testing::StatOf;
 using testing::TracedRun;
-using testing::User;
 using testing::WriteBytes;
 
 using Names = std::set<std::string>;

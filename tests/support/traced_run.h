@@ -27,8 +27,7 @@ class TracedRun {
             const std::vector<std::string>& trace,
             const std::vector<std::string>& arguments,
             const std::function<void(const std::filesystem::path&)>& meanwhile =
-                nullptr,
-            const ChildLimits& limits = {});
+                nullptr);
 
   bool traced() const { return !program_.empty(); }
   const RunResult& run() const { return run_; }

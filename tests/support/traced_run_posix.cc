@@ -40,8 +40,7 @@ TracedRun::TracedRun(
     const std::filesystem::path& directory,
     const std::vector<std::string>& trace,
     const std::vector<std::string>& arguments,
-    const std::function<void(const std::filesystem::path&)>& meanwhile,
-    const ChildLimits& limits)
+    const std::function<void(const std::filesystem::path&)>& meanwhile)
     : program_(StracePath()) {
   if (program_.empty()) return;
   const std::filesystem::path log = log_.path() / "log";
@@ -51,8 +50,7 @@ TracedRun::TracedRun(
   words.insert(words.end(), trace.begin(), trace.end());
   words.push_back(CRCSMTH_PROGRAM);
   words.insert(words.end(), arguments.begin(), arguments.end());
-  const RunOptions options{
-      .directory = directory, .limits = limits, .program = program_};
+  const RunOptions options{.directory = directory, .program = program_};
   const StartedRun started = StartRun(words, options);
   if (meanwhile) meanwhile(log);
   run_ = FinishRun(started);
