@@ -30,12 +30,11 @@ int main() {
     if (cell % 64 == 0) {
       pairs_before[cell / 64] = static_cast<std::uint32_t>(pairs.size() / 2);
     }
-    const auto red = static_cast<unsigned>(cell >> 12 << 2);
-    const auto green = static_cast<unsigned>((cell >> 6 & 63) << 2);
-    const auto blue = static_cast<unsigned>((cell & 63) << 2);
-    const crcsmth::Match first = matcher.MatchColour(
-        {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-         static_cast<std::uint8_t>(blue), 255});
+    const crcsmth::Rgba lowest = crcsmth::LowestColourOf(cell);
+    const unsigned red = lowest.red;
+    const unsigned green = lowest.green;
+    const unsigned blue = lowest.blue;
+    const crcsmth::Match first = matcher.MatchColour(lowest);
     std::uint8_t other = first.entry;  // a second entry matched, if any
     bool two_at_most = true;
     bool all_far = true;

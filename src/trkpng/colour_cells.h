@@ -23,13 +23,31 @@ namespace crcsmth {
 // and these know nothing.
 inline constexpr std::size_t kColourCellCount = std::size_t{1} << 18;
 
+// Cells are numbered in blocks of 4 x 4 x 4 of them (a block's 64 entries
+// one cache line), so that the cells of a few neighbouring colours, as
+// dithering asks one after another, are near one another in memory: the
+// block's place (the top 4 bits of red, green and blue), then the cell's in
+// the block (their next 2 bits).
 inline std::size_t ColourCellOf(std::uint8_t red, std::uint8_t green,
                                 std::uint8_t blue) {
-  return (std::size_t{red} >> 2 << 12) | (std::size_t{green} >> 2 << 6) |
-         (std::size_t{blue} >> 2);
+  const auto r = std::size_t{red};
+  const auto g = std::size_t{green};
+  const auto b = std::size_t{blue};
+  return ((r & 0xf0) << 10) | ((g & 0xf0) << 6) | ((b & 0xf0) << 2) |
+         ((r & 0x0c) << 2) | (g & 0x0c) | ((b & 0x0c) >> 2);
 }
 inline std::size_t ColourCellOf(Rgba colour) {
   return ColourCellOf(colour.red, colour.green, colour.blue);
+}
+
+// The lowest colour of `cell`: its other colours add 0 to 3 to each of red,
+// green and blue.
+inline Rgba LowestColourOf(std::size_t cell) {
+  const auto value = [cell](unsigned block_shift, unsigned cell_shift) {
+    return static_cast<std::uint8_t>((cell >> block_shift & 15) << 4 |
+                                     (cell >> cell_shift & 3) << 2);
+  };
+  return {value(14, 4), value(10, 2), value(6, 0), 255};
 }
 
 #if CRCSMTH_COLOUR_CELLS

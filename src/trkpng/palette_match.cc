@@ -31,20 +31,45 @@ const std::array<bool, 256>& ScaledValues() {
   return scaled;
 }
 
-// For every 6-bit colour, 1 + the lowest default entry of it, 0 for none.
-// The table is mostly zeros, which cost nothing until they are read.
-const std::array<std::uint8_t, 1 << 18>& EntriesByKey() {
-  static const auto* const entries = [] {
-    static std::array<std::uint8_t, 1 << 18> table;
-    for (unsigned i = 256; i-- > 0;) {
+// The lowest default entry of each 6-bit colour the palette has, found by
+// open addressing in a table of one page (a table by every colour would
+// cost the start of each run a page for every few entries): a slot holds
+// 1 + the colour above the entry's 8 bits, 0 where it is empty, and a
+// colour is in its own slot or the first slots after it.
+constexpr std::size_t kKeySlots = 1024;  // four for each entry: short runs
+
+std::size_t KeySlot(std::uint32_t key) {
+  return static_cast<std::size_t>((key * 2654435761u) >> 22);
+}
+
+const std::array<std::uint32_t, kKeySlots>& EntrySlots() {
+  static const std::array<std::uint32_t, kKeySlots> slots = [] {
+    std::array<std::uint32_t, kKeySlots> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
       const Rgb& entry = DefaultPalette()[i];
-      // From the top down, so that the lowest entry of a colour stays.
-      table[SixBitKey(entry.red, entry.green, entry.blue)] =
-          static_cast<std::uint8_t>(i + 1);
+      const std::uint32_t key = SixBitKey(entry.red, entry.green, entry.blue);
+      std::size_t slot = KeySlot(key);
+      while (table[slot] != 0 && table[slot] >> 8 != key + 1) {
+        slot = (slot + 1) % kKeySlots;
+      }
+      // From the bottom up, so that the lowest entry of a colour stays.
+      if (table[slot] == 0) table[slot] = (key + 1) << 8 | i;
     }
-    return &table;
+    return table;
   }();
-  return *entries;
+  return slots;
+}
+
+// The lowest default entry whose 6-bit colour is `key`, if one is.
+std::optional<std::uint8_t> LowestEntryOf(std::uint32_t key) {
+  const std::array<std::uint32_t, kKeySlots>& slots = EntrySlots();
+  for (std::size_t slot = KeySlot(key); slots[slot] != 0;
+       slot = (slot + 1) % kKeySlots) {
+    if (slots[slot] >> 8 == key + 1) {
+      return static_cast<std::uint8_t>(slots[slot] & 0xff);
+    }
+  }
+  return std::nullopt;
 }
 
 // The CIELAB curve, cube root above a small threshold and a line below,
@@ -154,10 +179,8 @@ std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
   if (!scaled[colour.red] || !scaled[colour.green] || !scaled[colour.blue]) {
     return std::nullopt;
   }
-  const std::uint8_t found = EntriesByKey()[SixBitKey(
-      colour.red >> 2u, colour.green >> 2u, colour.blue >> 2u)];
-  if (found == 0) return std::nullopt;
-  return static_cast<std::uint8_t>(found - 1);
+  return LowestEntryOf(
+      SixBitKey(colour.red >> 2u, colour.green >> 2u, colour.blue >> 2u));
 }
 
 bool ShowsAs(Rgba colour, std::uint8_t entry) {
@@ -214,13 +237,13 @@ const std::array<Lab, 256> kPreviewLabs = [] {
 
 std::vector<NearestSearch::Point> SearchedEntries() {
   std::vector<NearestSearch::Point> points;
-  std::vector<bool> taken(1 << 18);  // by six-bit colour
   for (std::size_t i = 0; i < 256; ++i) {
     const auto entry = static_cast<std::uint8_t>(i);
     const Rgb& six = DefaultPalette()[entry];
-    const std::uint32_t key = SixBitKey(six.red, six.green, six.blue);
-    if (taken[key]) continue;
-    taken[key] = true;
+    // One point for each colour: its lowest entry.
+    if (LowestEntryOf(SixBitKey(six.red, six.green, six.blue)) != entry) {
+      continue;
+    }
     points.push_back({kPreviewLabs[i], entry});
   }
   return points;

@@ -38,13 +38,14 @@ TEST(ColourCellsTest, SayWhatTheMatcherSays) {
   PaletteMatcher matcher;
   // Each cell's lowest and highest colour, then a million at random.
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
-    const auto red = static_cast<std::uint8_t>(cell >> 12 << 2);
-    const auto green = static_cast<std::uint8_t>((cell >> 6 & 63) << 2);
-    const auto blue = static_cast<std::uint8_t>((cell & 63) << 2);
-    ExpectCellHolds(matcher, {red, green, blue, 255});
-    ExpectCellHolds(matcher, {static_cast<std::uint8_t>(red + 3),
-                              static_cast<std::uint8_t>(green + 3),
-                              static_cast<std::uint8_t>(blue + 3), 255});
+    const Rgba lowest = LowestColourOf(cell);
+    ASSERT_EQ(ColourCellOf(lowest), cell);
+    const Rgba highest{static_cast<std::uint8_t>(lowest.red + 3),
+                       static_cast<std::uint8_t>(lowest.green + 3),
+                       static_cast<std::uint8_t>(lowest.blue + 3), 255};
+    ASSERT_EQ(ColourCellOf(highest), cell);
+    ExpectCellHolds(matcher, lowest);
+    ExpectCellHolds(matcher, highest);
     if (HasFatalFailure()) return;
   }
   std::mt19937 random(4);
@@ -62,10 +63,7 @@ TEST(ColourCellsTest, KnowMostCells) {
   if (!kHaveColourCells) GTEST_SKIP() << "this build carries no cells";
   std::size_t known = 0;
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
-    const Rgba lowest{static_cast<std::uint8_t>(cell >> 12 << 2),
-                      static_cast<std::uint8_t>((cell >> 6 & 63) << 2),
-                      static_cast<std::uint8_t>((cell & 63) << 2), 255};
-    if (KnownMatchOf(lowest) >= 0) ++known;
+    if (KnownMatchOf(LowestColourOf(cell)) >= 0) ++known;
   }
   EXPECT_GT(known, kColourCellCount * 9 / 10);
 }
