@@ -82,22 +82,25 @@ constexpr std::size_t kCurveSteps = 4096;
 constexpr double kEpsilon = 216.0 / 24389.0;  // (6/29) cubed
 constexpr double kKappa = 24389.0 / 27.0;
 
+// The curve's straight part, near black.
+constexpr double LabCurveLine(double t) { return (kKappa * t + 16.0) / 116.0; }
+
 double ExactLabCurve(double t) {
-  return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+  return t > kEpsilon ? std::cbrt(t) : LabCurveLine(t);
 }
 
-// The CIELAB curve at each step, worked out once. Each cube root comes by
-// Newton's steps from the one before, which is close: a few steps reach it
-// to the last bit or so, for a fraction of what the library's cube root
-// costs on every start.
-std::array<double, kCurveSteps + 2> MakeLabCurve() {
-  std::array<double, kCurveSteps + 2> curve;
+// The CIELAB curve at each step. Each cube root comes by Newton's steps
+// from the one before, which is close: a few steps reach it to the last bit
+// or so. Pure arithmetic, so the compiler works the table out, the same on
+// every host, and no run spends its start on it.
+constexpr std::array<double, kCurveSteps + 2> MakeLabCurve() {
+  std::array<double, kCurveSteps + 2> curve{};
   double root = 6.0 / 29.0;  // kEpsilon's
   for (std::size_t i = 0; i < curve.size(); ++i) {
     const double t =
         kCurveEnd * static_cast<double>(i) / static_cast<double>(kCurveSteps);
     if (t <= kEpsilon) {
-      curve[i] = ExactLabCurve(t);
+      curve[i] = LabCurveLine(t);
       continue;
     }
     for (int step = 0; step < 3; ++step) {
@@ -108,9 +111,7 @@ std::array<double, kCurveSteps + 2> MakeLabCurve() {
   return curve;
 }
 
-// Made before main, as nothing that runs before it converts colours; so
-// every conversion finds the table without asking whether it is made.
-const std::array<double, kCurveSteps + 2> kLabCurve = MakeLabCurve();
+constexpr std::array<double, kCurveSteps + 2> kLabCurve = MakeLabCurve();
 
 double LabCurve(double t) {
   const double at = t * (static_cast<double>(kCurveSteps) / kCurveEnd);
