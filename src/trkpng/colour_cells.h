@@ -50,19 +50,32 @@ inline Rgba LowestColourOf(std::size_t cell) {
   return {value(14, 4), value(10, 2), value(6, 0), 255};
 }
 
+// The cells whose colours all lie far from every entry and match two
+// entries are pairs, those that match three or four are quads; each kind is
+// numbered in the order of its cells.
+inline constexpr unsigned kFirstQuadMark = 64;  // a quad's mark, below
+inline constexpr unsigned kUnknownMark = 255;
+
 #if CRCSMTH_COLOUR_CELLS
-// One entry per cell; one bit per cell, lowest first, in the bit sets.
+// For each cell: where one entry matches all its colours, that entry (and
+// the cell's bit in kColourCellSingle is set); for the nth pair among the
+// 64 cells of a block, n; for the nth quad, kFirstQuadMark + n; else
+// kUnknownMark. One bit per cell, lowest first, in the bit sets.
 extern const std::uint8_t kColourCellEntries[kColourCellCount];
 extern const std::uint8_t kColourCellSingle[kColourCellCount / 8];
 extern const std::uint8_t kColourCellFar[kColourCellCount / 8];
-// The cells whose colours match two entries and all lie far from every
-// entry; for each 64 cells, how many such come before them; and each such
-// cell's two entries, the lower first, with which of its 64 colours take
-// the higher (bit 16 r + 4 g + b, for the colour's place in the cube).
-extern const std::uint64_t kColourCellPaired[kColourCellCount / 64];
+// For each block, how many pairs and quads come before it. For each pair,
+// its two entries, the lower first, and which of its 64 colours take the
+// higher (bit 16 r + 4 g + b, for the colour's place in the cell). For
+// each quad, its entries from the lowest (a triple's last twice), and the
+// place in them that each colour takes, in two bit sets: the place's low
+// bit, then its high bit.
 extern const std::uint32_t kColourCellPairsBefore[kColourCellCount / 64];
 extern const std::uint8_t kColourCellPairs[];
 extern const std::uint64_t kColourCellPairTakers[];
+extern const std::uint32_t kColourCellQuadsBefore[kColourCellCount / 64];
+extern const std::uint8_t kColourCellQuads[];
+extern const std::uint64_t kColourCellQuadTakers[];
 #endif
 
 // The entry that every colour of `cell` matches, where one entry is; -1
@@ -90,33 +103,35 @@ inline bool FarFromEveryEntry(std::size_t cell) {
 #endif
 }
 
-// How many bits of `word` are set, in a few steps: std::popcount is a call
-// where the processor is not known to count them itself.
-inline std::size_t BitsSet(std::uint64_t word) {
-  word -= (word >> 1) & 0x5555555555555555u;
-  word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
-  word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-  return static_cast<std::size_t>((word * 0x0101010101010101u) >> 56);
-}
-
 // The entry `colour` matches, where its cell's colours all match one entry,
-// or two and lie far from every entry; -1 where not known.
+// or two to four and lie far from every entry; -1 where not known. The
+// cell's byte is read with its bit, and says where to look next, so that a
+// pair or a quad is found in two steps that do not wait for each other.
 inline int KnownMatchOf(Rgba colour) {
-  const std::size_t cell = ColourCellOf(colour);
-  if (const int only = OnlyMatchOf(cell); only >= 0) return only;
 #if CRCSMTH_COLOUR_CELLS
-  const std::uint64_t word = kColourCellPaired[cell >> 6];
-  const std::uint64_t bit = std::uint64_t{1} << (cell & 63);
-  if ((word & bit) == 0) return -1;
-  const std::size_t pair =
-      kColourCellPairsBefore[cell >> 6] + BitsSet(word & (bit - 1));
+  const std::size_t cell = ColourCellOf(colour);
+  const unsigned mark = kColourCellEntries[cell];
+  if ((kColourCellSingle[cell >> 3] >> (cell & 7) & 1) != 0) {
+    return static_cast<int>(mark);
+  }
   const unsigned place =
       (colour.red & 3u) << 4 | (colour.green & 3u) << 2 | (colour.blue & 3u);
-  return kColourCellPairs[2 * pair +
-                          (kColourCellPairTakers[pair] >> place & 1)];
+  if (mark < kFirstQuadMark) {
+    const std::size_t pair = kColourCellPairsBefore[cell >> 6] + mark;
+    return kColourCellPairs[2 * pair +
+                            (kColourCellPairTakers[pair] >> place & 1)];
+  }
+  if (mark < kUnknownMark) {
+    const std::size_t quad =
+        kColourCellQuadsBefore[cell >> 6] + (mark - kFirstQuadMark);
+    const std::uint64_t low = kColourCellQuadTakers[2 * quad] >> place & 1;
+    const std::uint64_t high = kColourCellQuadTakers[2 * quad + 1] >> place & 1;
+    return kColourCellQuads[4 * quad + (high << 1 | low)];
+  }
 #else
-  return -1;
+  static_cast<void>(colour);
 #endif
+  return -1;
 }
 
 // Whether this build carries the cells' facts.

@@ -12,8 +12,8 @@ namespace crcsmth {
 namespace {
 
 // What the cell of `colour` says of it holds: the entry every colour of the
-// cell matches, the one it matches of a pair, and being far from every
-// entry.
+// cell matches, the one it matches of a pair or a quad, and being far from
+// every entry.
 void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
   const std::size_t cell = ColourCellOf(colour);
   const Match match = matcher.MatchColour(colour);
@@ -28,7 +28,7 @@ void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
     ASSERT_GT(match.squared_distance, kNoticeableDistance * kNoticeableDistance)
         << cell;
   } else if (OnlyMatchOf(cell) < 0) {
-    // Pairs are kept only where every colour lies far.
+    // Pairs and quads are kept only where every colour lies far.
     ASSERT_LT(KnownMatchOf(colour), 0) << cell;
   }
 }
