@@ -68,15 +68,21 @@ NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known)
   for (std::size_t i = 0; i < points_.size(); ++i) {
     all_.push_back({static_cast<std::uint8_t>(i), 0});
   }
-  if (known_.counts.size() == CellCount()) {
-    const std::size_t cells = CellCount();
-    known_starts_.reserve(cells);
+  if (known_.counts.size() != CellCount()) {
+    known_ = {};
+    return;
+  }
+  if (known_.starts.size() != CellCount()) {
+    own_starts_.reserve(CellCount());
     std::uint32_t start = 0;
-    for (std::size_t cell = 0; cell < cells; ++cell) {
-      known_starts_.push_back(start);
-      start += known_.counts[cell];
+    for (const std::uint8_t count : known_.counts) {
+      own_starts_.push_back(start);
+      start += count;
     }
-    if (start != known_.points.size()) known_starts_.clear();
+    known_.starts = own_starts_;
+  }
+  if (known_.starts.back() + known_.counts.back() != known_.points.size()) {
+    known_ = {};
   }
 }
 
@@ -212,10 +218,10 @@ std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
 const NearestSearch::Point& NearestSearch::Nearest(
     const Lab& lab, double& squared_distance) const {
   const std::optional<std::array<std::size_t, 3>> steps = StepsAt(lab);
-  if (steps && !known_starts_.empty()) {
+  if (steps && !known_.starts.empty()) {
     const std::size_t cell = FinestCellOf(*steps);
     if (const std::uint8_t count = known_.counts[cell]; count > 0) {
-      const std::uint8_t* listed = known_.points.data() + known_starts_[cell];
+      const std::uint8_t* listed = known_.points.data() + known_.starts[cell];
       std::size_t best = listed[0];
       double best_distance = SquaredDistance(lab, points_[best].lab);
       for (std::size_t i = 1; i < count; ++i) {

@@ -252,6 +252,21 @@ std::vector<NearestSearch::Point> SearchedEntries() {
 
 #include "trkpng/default_cells.inc"
 
+// Where each cell's list starts, worked out by the compiler rather than by
+// every run that matches a colour.
+constexpr auto kDefaultCellStarts = [] {
+  std::array<std::uint32_t, std::size(kDefaultCellCounts)> starts{};
+  std::uint32_t start = 0;
+  for (std::size_t cell = 0; cell < starts.size(); ++cell) {
+    starts[cell] = start;
+    start += kDefaultCellCounts[cell];
+  }
+  return starts;
+}();
+static_assert(kDefaultCellStarts.back() +
+                  kDefaultCellCounts[std::size(kDefaultCellCounts) - 1] ==
+              std::size(kDefaultCellPoints));
+
 }  // namespace
 
 CellLists WorkOutDefaultCells() {
@@ -302,7 +317,8 @@ CellLists BuiltInDefaultCells() {
 PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
   search_ = std::make_unique<const NearestSearch>(
       SearchedEntries(),
-      NearestSearch::KnownCells{kDefaultCellCounts, kDefaultCellPoints});
+      NearestSearch::KnownCells{kDefaultCellCounts, kDefaultCellPoints,
+                                kDefaultCellStarts});
 }
 
 PaletteMatcher::~PaletteMatcher() = default;
@@ -326,14 +342,15 @@ Match PaletteMatcher::MatchColour(Rgba colour) {
   if (known.colour != (rgb | 0x80000000u)) {
     known.colour = rgb | 0x80000000u;
     if (const std::optional<std::uint8_t> entry = DefaultPaletteEntry(colour)) {
-      known.match = {*entry, true, 0};
+      known.entry = *entry;
+      known.exact = true;
+      known.squared_distance = 0;
     } else {
-      double distance = 0;
-      const std::uint8_t nearest = Nearest(LabOf(colour), &distance);
-      known.match = {nearest, false, distance};
+      known.entry = Nearest(LabOf(colour), &known.squared_distance);
+      known.exact = false;
     }
   }
-  return known.match;
+  return {known.entry, known.exact, known.squared_distance};
 }
 
 }  // namespace crcsmth

@@ -121,10 +121,13 @@ class PaletteMatcher {
 
  private:
   // Recently matched colours, by a hash of the colour: pictures repeat few
-  // colours many times.
+  // colours many times. A match's fields are kept apart from a Match, whose
+  // padding would make each slot half as large again.
   struct Known {
+    double squared_distance = 0;
     std::uint32_t colour = 0;  // RGB, with bit 31 set where the slot is used
-    Match match{};
+    std::uint8_t entry = 0;
+    bool exact = false;
   };
 
   std::unique_ptr<const NearestSearch> search_;
