@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "c_array.h"
@@ -24,8 +25,9 @@ int main() {
   std::vector<std::uint8_t> single(kColourCellCount / 8);
   std::vector<std::uint8_t> far(kColourCellCount / 8);
   std::vector<std::uint32_t> pairs_before(kColourCellCount / 64);
-  std::vector<std::uint8_t> pairs;
-  std::vector<std::uint64_t> pair_takers;  // of the higher entry
+  std::vector<std::uint32_t> pairs;
+  std::vector<std::uint64_t> pair_masks;  // of the higher entry's takers
+  std::map<std::uint64_t, std::uint32_t> mask_numbers;
   std::vector<std::uint32_t> quads_before(kColourCellCount / 64);
   std::vector<std::uint8_t> quads;
   std::vector<std::uint64_t> quad_takers;  // low bits, then high bits
@@ -33,7 +35,7 @@ int main() {
   std::size_t block_quads = 0;
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
     if (cell % 64 == 0) {
-      pairs_before[cell / 64] = static_cast<std::uint32_t>(pairs.size() / 2);
+      pairs_before[cell / 64] = static_cast<std::uint32_t>(pairs.size());
       quads_before[cell / 64] = static_cast<std::uint32_t>(quads.size() / 4);
       block_pairs = 0;
       block_quads = 0;
@@ -64,12 +66,19 @@ int main() {
       entries[cell] = found[0];
     } else if (all_far && found.size() == 2) {
       entries[cell] = static_cast<std::uint8_t>(block_pairs++);
-      pairs.insert(pairs.end(), found.begin(), found.end());
       std::uint64_t takers = 0;
       for (unsigned i = 0; i < 64; ++i) {
         if (matched[i] == found[1]) takers |= std::uint64_t{1} << i;
       }
-      pair_takers.push_back(takers);
+      const auto [known, added] = mask_numbers.emplace(
+          takers, static_cast<std::uint32_t>(pair_masks.size()));
+      if (added) pair_masks.push_back(takers);
+      if (known->second > 0xffff) {
+        std::fprintf(stderr, "write_colour_cells: too many pair masks\n");
+        return 1;
+      }
+      pairs.push_back(known->second << 16 | std::uint32_t{found[1]} << 8 |
+                      found[0]);
     } else if (all_far && found.size() <= 4) {
       entries[cell] =
           static_cast<std::uint8_t>(crcsmth::kFirstQuadMark + block_quads++);
@@ -92,8 +101,8 @@ int main() {
   WriteArray("const std::uint8_t kColourCellSingle[]", single);
   WriteArray("const std::uint8_t kColourCellFar[]", far);
   WriteArray("const std::uint32_t kColourCellPairsBefore[]", pairs_before);
-  WriteArray("const std::uint8_t kColourCellPairs[]", pairs);
-  WriteArray("const std::uint64_t kColourCellPairTakers[]", pair_takers);
+  WriteArray("const std::uint32_t kColourCellPairs[]", pairs);
+  WriteArray("const std::uint64_t kColourCellPairMasks[]", pair_masks);
   WriteArray("const std::uint32_t kColourCellQuadsBefore[]", quads_before);
   WriteArray("const std::uint8_t kColourCellQuads[]", quads);
   WriteArray("const std::uint64_t kColourCellQuadTakers[]", quad_takers);

@@ -65,14 +65,15 @@ extern const std::uint8_t kColourCellEntries[kColourCellCount];
 extern const std::uint8_t kColourCellSingle[kColourCellCount / 8];
 extern const std::uint8_t kColourCellFar[kColourCellCount / 8];
 // For each block, how many pairs and quads come before it. For each pair,
-// its two entries, the lower first, and which of its 64 colours take the
-// higher (bit 16 r + 4 g + b, for the colour's place in the cell). For
-// each quad, its entries from the lowest (a triple's last twice), and the
-// place in them that each colour takes, in two bit sets: the place's low
-// bit, then its high bit.
+// its two entries, the lower in the low byte, and the number of its mask
+// in the top 16 bits: pairs share few masks, so each is kept once. A mask
+// says which of a cell's 64 colours take the higher entry (bit 16 r + 4 g
+// + b, for the colour's place in the cell). For each quad, its entries
+// from the lowest (a triple's last twice), and the place in them that each
+// colour takes, in two bit sets: the place's low bit, then its high bit.
 extern const std::uint32_t kColourCellPairsBefore[kColourCellCount / 64];
-extern const std::uint8_t kColourCellPairs[];
-extern const std::uint64_t kColourCellPairTakers[];
+extern const std::uint32_t kColourCellPairs[];
+extern const std::uint64_t kColourCellPairMasks[];
 extern const std::uint32_t kColourCellQuadsBefore[kColourCellCount / 64];
 extern const std::uint8_t kColourCellQuads[];
 extern const std::uint64_t kColourCellQuadTakers[];
@@ -117,9 +118,10 @@ inline int KnownMatchOf(Rgba colour) {
   const unsigned place =
       (colour.red & 3u) << 4 | (colour.green & 3u) << 2 | (colour.blue & 3u);
   if (mark < kFirstQuadMark) {
-    const std::size_t pair = kColourCellPairsBefore[cell >> 6] + mark;
-    return kColourCellPairs[2 * pair +
-                            (kColourCellPairTakers[pair] >> place & 1)];
+    const std::uint32_t pair =
+        kColourCellPairs[kColourCellPairsBefore[cell >> 6] + mark];
+    const bool higher = (kColourCellPairMasks[pair >> 16] >> place & 1) != 0;
+    return static_cast<int>(pair >> (higher ? 8 : 0) & 0xff);
   }
   if (mark < kUnknownMark) {
     const std::size_t quad =
