@@ -136,6 +136,12 @@ inline int KnownMatchOf(Rgba colour) {
   return -1;
 }
 
+// Reads the tables KnownMatchOf asks from end to end, a few hundred KiB in
+// a fraction of a millisecond, so that a loop whose every question waits on
+// the answer before, as dithering's does, finds them in the cache rather
+// than waiting on memory each time. The answers are the same without.
+void WarmColourCells();
+
 // Whether this build carries the cells' facts.
 inline constexpr bool kHaveColourCells = CRCSMTH_COLOUR_CELLS != 0;
 

@@ -54,6 +54,7 @@ void DitherWith(ColourOf colour_of, ImportResult& result) {
   PixelChange* const changes = result.changes.data();
   std::size_t changed = 0;
   std::size_t noticeable = 0;
+  bool warmed = false;  // the cells, once a pixel needs them
   const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
   for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
     const bool forward = (y - first_row) % 2 == 0;
@@ -95,6 +96,10 @@ void DitherWith(ColourOf colour_of, ImportResult& result) {
       const std::uint8_t green = EightBitsOfLight(target.green);
       const std::uint8_t blue = EightBitsOfLight(target.blue);
       const Rgba carried{red, green, blue, 255};
+      if (!warmed) {
+        WarmColourCells();
+        warmed = true;
+      }
       const int known = KnownMatchOf(carried);
       const std::uint8_t entry = known >= 0
                                      ? static_cast<std::uint8_t>(known)
