@@ -23,7 +23,7 @@ volatile unsigned warmed_sum;
 
 void WarmColourCells() {
   warmed_sum = SumOfLines(kColourCellEntries) + SumOfLines(kColourCellSingle) +
-               SumOfLines(kColourCellPairsBefore) +
+               SumOfLines(kColourCellFar) + SumOfLines(kColourCellPairsBefore) +
                SumOfLines(kColourCellPairs) + SumOfLines(kColourCellPairMasks) +
                SumOfLines(kColourCellQuadsBefore) +
                SumOfLines(kColourCellQuads) + SumOfLines(kColourCellQuadTakers);

@@ -136,10 +136,10 @@ inline int KnownMatchOf(Rgba colour) {
   return -1;
 }
 
-// Reads the tables KnownMatchOf asks from end to end, a few hundred KiB in
-// a fraction of a millisecond, so that a loop whose every question waits on
-// the answer before, as dithering's does, finds them in the cache rather
-// than waiting on memory each time. The answers are the same without.
+// Reads the cells' tables from end to end, under a MiB in a fraction of a
+// millisecond, so that a photo's import finds them in the cache rather than
+// waiting on memory at each question; dithering, whose every question
+// waits on the answer before, gains most. The answers are the same without.
 void WarmColourCells();
 
 // Whether this build carries the cells' facts.

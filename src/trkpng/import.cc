@@ -71,10 +71,15 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
 // Gives each pixel the entry its colour is, or the nearest.
 void MatchColours(const PngPicture& picture, ImportResult& result) {
   PaletteMatcher matcher;
+  bool warmed = false;  // the cells, once a colour far from every entry comes
   for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
     const Rgba colour = OverBlack(picture.ColourAt(i));
     const std::size_t cell = ColourCellOf(colour);
     if (FarFromEveryEntry(cell)) {
+      if (!warmed) {
+        WarmColourCells();
+        warmed = true;
+      }
       if (const int known = KnownMatchOf(colour); known >= 0) {
         result.pixels[i - kFirst] = static_cast<std::uint8_t>(known);
         CountChange(result, i - kFirst, PixelChange::kNoticeable);
