@@ -37,6 +37,9 @@ double Clamped(double light) {
 // loop for each kind of picture, so that the loop asks nothing of the kind.
 template <typename ColourOf>
 void DitherWith(ColourOf colour_of, ImportResult& result) {
+  // Dithering is asked for pictures of many colours, whose every pixel
+  // asks the cells.
+  WarmColourCells();
   PaletteMatcher matcher;
   std::array<Light, 256> shown;
   for (std::size_t i = 0; i < 256; ++i) {
@@ -54,7 +57,6 @@ void DitherWith(ColourOf colour_of, ImportResult& result) {
   PixelChange* const changes = result.changes.data();
   std::size_t changed = 0;
   std::size_t noticeable = 0;
-  bool warmed = false;  // the cells, once a pixel needs them
   const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
   for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
     const bool forward = (y - first_row) % 2 == 0;
@@ -96,10 +98,6 @@ void DitherWith(ColourOf colour_of, ImportResult& result) {
       const std::uint8_t green = EightBitsOfLight(target.green);
       const std::uint8_t blue = EightBitsOfLight(target.blue);
       const Rgba carried{red, green, blue, 255};
-      if (!warmed) {
-        WarmColourCells();
-        warmed = true;
-      }
       const int known = KnownMatchOf(carried);
       const std::uint8_t entry = known >= 0
                                      ? static_cast<std::uint8_t>(known)

@@ -71,26 +71,32 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
 // Gives each pixel the entry its colour is, or the nearest.
 void MatchColours(const PngPicture& picture, ImportResult& result) {
   PaletteMatcher matcher;
-  bool warmed = false;  // the cells, once a colour far from every entry comes
-  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+  // Matches pixel i; says whether its colour lies far from every entry.
+  const auto match_pixel = [&](std::size_t i) {
     const Rgba colour = OverBlack(picture.ColourAt(i));
-    const std::size_t cell = ColourCellOf(colour);
-    if (FarFromEveryEntry(cell)) {
-      if (!warmed) {
-        WarmColourCells();
-        warmed = true;
-      }
+    const bool far = FarFromEveryEntry(ColourCellOf(colour));
+    if (far) {
       if (const int known = KnownMatchOf(colour); known >= 0) {
         result.pixels[i - kFirst] = static_cast<std::uint8_t>(known);
         CountChange(result, i - kFirst, PixelChange::kNoticeable);
-        continue;
+        return far;
       }
     }
     const Match match = matcher.MatchColour(colour);
     result.pixels[i - kFirst] = match.entry;
-    if (match.exact) continue;
-    CountChange(result, i - kFirst, ChangeOfDistance(match.squared_distance));
+    if (!match.exact) {
+      CountChange(result, i - kFirst, ChangeOfDistance(match.squared_distance));
+    }
+    return far;
+  };
+  // The cells' tables are read through once the first colour far from
+  // every entry comes, as a photo's do at once and a drawing's seldom; in a
+  // loop of its own, so that the loop after it asks nothing more.
+  std::size_t i = kFirst;
+  while (i < kCanvasBytes && !match_pixel(i++)) {
   }
+  if (i < kCanvasBytes) WarmColourCells();
+  while (i < kCanvasBytes) match_pixel(i++);
 }
 
 bool RowsAboveHoldOneColour(const PngPicture& picture) {
