@@ -106,8 +106,8 @@ inline bool FarFromEveryEntry(std::size_t cell) {
 
 // The entry `colour` matches, where its cell's colours all match one entry,
 // or two to four and lie far from every entry; -1 where not known. The
-// cell's byte is read with its bit, and says where to look next, so that a
-// pair or a quad is found in two steps that do not wait for each other.
+// cell's byte, read alongside its single bit, says where its pair or quad
+// is, so no bits need counting.
 inline int KnownMatchOf(Rgba colour) {
 #if CRCSMTH_COLOUR_CELLS
   const std::size_t cell = ColourCellOf(colour);
