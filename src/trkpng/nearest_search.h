@@ -39,7 +39,8 @@ class NearestSearch {
 
   // REQUIRES: the points hold distinct colours, and fewer than 256; each of
   // `known`'s lists holds every point that can be the nearest to a colour
-  // of its cell (CandidatesOf gives such lists).
+  // of its cell (CandidatesOf gives such lists); its starts, where given,
+  // are the sums of the counts before each cell.
   explicit NearestSearch(std::vector<Point> points, KnownCells known = {});
   // The known cells may point into the search's own storage.
   NearestSearch(const NearestSearch&) = delete;
