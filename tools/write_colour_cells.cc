@@ -2,8 +2,8 @@
 // src/trkpng/colour_cells.h) as C++ arrays: for each cube of 4 x 4 x 4
 // 8-bit colours, the entry they all match where they match one, whether all
 // lie noticeably far from every entry, and the entries of those far ones
-// that match two to four, with which colour takes which. Run at build time, on
-// the host the build is for, so that its arithmetic is the program's own.
+// that match two to four, with which colour takes which. Run at build time,
+// on the host the build is for, so that its arithmetic is the program's own.
 #include <algorithm>
 #include <array>
 #include <cstdint>

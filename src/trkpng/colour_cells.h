@@ -79,14 +79,20 @@ extern const std::uint8_t kColourCellQuads[];
 extern const std::uint64_t kColourCellQuadTakers[];
 #endif
 
+#if CRCSMTH_COLOUR_CELLS
+// Whether `cell`'s bit is set in the bit set `bits`.
+inline bool CellBit(const std::uint8_t (&bits)[kColourCellCount / 8],
+                    std::size_t cell) {
+  return (bits[cell >> 3] >> (cell & 7) & 1) != 0;
+}
+#endif
+
 // The entry that every colour of `cell` matches, where one entry is; -1
 // where not. (A number rather than an optional keeps the loops that ask
 // it in registers.)
 inline int OnlyMatchOf(std::size_t cell) {
 #if CRCSMTH_COLOUR_CELLS
-  if ((kColourCellSingle[cell >> 3] >> (cell & 7) & 1) != 0) {
-    return kColourCellEntries[cell];
-  }
+  if (CellBit(kColourCellSingle, cell)) return kColourCellEntries[cell];
 #else
   static_cast<void>(cell);
 #endif
@@ -97,7 +103,7 @@ inline int OnlyMatchOf(std::size_t cell) {
 // every entry (so is no entry's colour); false where not known.
 inline bool FarFromEveryEntry(std::size_t cell) {
 #if CRCSMTH_COLOUR_CELLS
-  return (kColourCellFar[cell >> 3] >> (cell & 7) & 1) != 0;
+  return CellBit(kColourCellFar, cell);
 #else
   static_cast<void>(cell);
   return false;
@@ -112,9 +118,7 @@ inline int KnownMatchOf(Rgba colour) {
 #if CRCSMTH_COLOUR_CELLS
   const std::size_t cell = ColourCellOf(colour);
   const unsigned mark = kColourCellEntries[cell];
-  if ((kColourCellSingle[cell >> 3] >> (cell & 7) & 1) != 0) {
-    return static_cast<int>(mark);
-  }
+  if (CellBit(kColourCellSingle, cell)) return static_cast<int>(mark);
   const unsigned place =
       (colour.red & 3u) << 4 | (colour.green & 3u) << 2 | (colour.blue & 3u);
   if (mark < kFirstQuadMark) {

@@ -68,20 +68,10 @@ NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known)
   for (std::size_t i = 0; i < points_.size(); ++i) {
     all_.push_back({static_cast<std::uint8_t>(i), 0});
   }
-  if (known_.counts.size() != CellCount()) {
-    known_ = {};
-    return;
-  }
-  if (known_.starts.size() != CellCount()) {
-    own_starts_.reserve(CellCount());
-    std::uint32_t start = 0;
-    for (const std::uint8_t count : known_.counts) {
-      own_starts_.push_back(start);
-      start += count;
-    }
-    known_.starts = own_starts_;
-  }
-  if (known_.starts.back() + known_.counts.back() != known_.points.size()) {
+  // Lists that do not fit the grid, or the points listed, are not used.
+  if (known_.counts.size() != CellCount() ||
+      known_.starts.size() != CellCount() ||
+      known_.starts.back() + known_.counts.back() != known_.points.size()) {
     known_ = {};
   }
 }

@@ -29,8 +29,7 @@ class NearestSearch {
   // The points that may be nearest within each finest cell, in the order
   // of CellOf: `counts[cell]` of them, listed cell after cell in `points`
   // as indices into the search's points, each cell's list from
-  // `starts[cell]` on (worked out from the counts where not given). A count
-  // of 0 leaves the cell to be learnt.
+  // `starts[cell]` on. A count of 0 leaves the cell to be learnt.
   struct KnownCells {
     std::span<const std::uint8_t> counts;
     std::span<const std::uint8_t> points;
@@ -39,12 +38,9 @@ class NearestSearch {
 
   // REQUIRES: the points hold distinct colours, and fewer than 256; each of
   // `known`'s lists holds every point that can be the nearest to a colour
-  // of its cell (CandidatesOf gives such lists); its starts, where given,
-  // are the sums of the counts before each cell.
+  // of its cell (CandidatesOf gives such lists), and its starts are the
+  // sums of the counts before each cell.
   explicit NearestSearch(std::vector<Point> points, KnownCells known = {});
-  // The known cells may point into the search's own storage.
-  NearestSearch(const NearestSearch&) = delete;
-  NearestSearch& operator=(const NearestSearch&) = delete;
 
   // How many finest cells there are, and which of them holds `lab`, if one
   // does.
@@ -77,7 +73,6 @@ class NearestSearch {
 
   std::vector<Point> points_;
   KnownCells known_;
-  std::vector<std::uint32_t> own_starts_;  // the starts, where not given
   std::vector<Candidate> all_;  // every point, where a colour is off the grid
   mutable std::vector<std::vector<Cell>> levels_;  // coarsest first
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 #include "picture/palette.h"
@@ -224,8 +223,6 @@ Rgba PreviewColour(std::uint8_t entry) {
 
 namespace {
 
-// The entries to search among, each as a preview shows it. An entry of the
-// same colour as a lower one can never be the nearest.
 // Every entry in CIELAB, as a preview shows it; made before main, after the
 // tables that converting colours looks up.
 const std::array<Lab, 256> kPreviewLabs = [] {
@@ -236,6 +233,8 @@ const std::array<Lab, 256> kPreviewLabs = [] {
   return labs;
 }();
 
+// The entries to search among, each as a preview shows it. An entry of the
+// same colour as a lower one can never be the nearest.
 std::vector<NearestSearch::Point> SearchedEntries() {
   std::vector<NearestSearch::Point> points;
   for (std::size_t i = 0; i < 256; ++i) {

@@ -42,8 +42,9 @@ inline double LinearOf(std::uint8_t component) {
   return kLinearLight[component];
 }
 
-// Light is found its 8-bit value in steps narrower than any value's share
-// of light, even the darkest's, so that at most one value ends in a step.
+// Light is taken to its 8-bit value in steps narrower than any value's
+// share of light, even the darkest's, so that at most one value ends in a
+// step.
 inline constexpr std::size_t kLightSteps = 4096;
 // The value of the light at the start of each step, and where each value's
 // share of light ends, halfway to the next one's.
