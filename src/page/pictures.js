@@ -142,12 +142,14 @@ const Pictures = (() => {
   }
 
   // The file name NAME.trk of the track name, or null where the game could
-  // not use it (and the reason beside the field).
+  // not use it (and the reason beside the field). An empty field before
+  // anything is open is no mistake yet: opening a picture fills it in.
   function checkName() {
     const checked = core.trackFileName(nameInput.value);
-    nameError.textContent = checked.error
+    const faulted = checked.error && (shown || nameInput.value !== '');
+    nameError.textContent = faulted
         ? `${nameInput.value || 'An empty name'}: ${checked.error}` : '';
-    nameInput.setAttribute('aria-invalid', checked.error ? 'true' : 'false');
+    nameInput.setAttribute('aria-invalid', faulted ? 'true' : 'false');
     const fileName = checked.error ? null : checked.fileName;
     const base = fileName ? fileName.slice(0, -4) : 'NAME';
     saveTrack.textContent = `Save ${base}.trk`;

@@ -172,6 +172,9 @@ test('a picture that cannot be a track is refused as trkpng refuses it',
 test('the track name follows the game\'s rule, with the programs\' reason',
      async () => {
   const { page, done } = await openPage(browser);
+  // Nothing is open yet, so the empty name is not yet a mistake.
+  assert.equal(await page.textContent('#track-name-error'), '');
+  assert.ok(await page.isDisabled('#save-track'));
   await openPicture(page, file('summer.cel'));
   const result = run(trkpng, ['summer.cel'], folder);
   assert.equal(result.status, 0);
