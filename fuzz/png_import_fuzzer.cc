@@ -8,10 +8,10 @@
 #include <span>
 
 #include "failure/failure.h"
+#include "import/diff_picture.h"
+#include "import/import.h"
 #include "picture/track_image.h"
-#include "trkpng/diff_picture.h"
-#include "trkpng/import.h"
-#include "trkpng/png_image.h"
+#include "png/png_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_tail.h"
+#include "dos/command_tail.h"
 #include "failure/failure.h"
 
 namespace {

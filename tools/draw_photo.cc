@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/canvas.h"
-#include "trkpng/png_image.h"
+#include "png/png_image.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

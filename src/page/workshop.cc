@@ -15,22 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_tail.h"
+#include "colour/palette_match.h"
 #include "dos/code_page_437.h"
+#include "dos/command_tail.h"
 #include "dos/dos_name.h"
 #include "failure/failure.h"
+#include "import/diff_picture.h"
+#include "import/import.h"
+#include "outputs/file_kinds.h"
+#include "outputs/replace_rule.h"
+#include "palette_files/palette_files.h"
 #include "picture/canvas.h"
 #include "picture/draw_picture.h"
 #include "picture/track_image.h"
+#include "png/png_image.h"
 #include "tracklist/list_edits.h"
 #include "tracklist/track_list.h"
-#include "trkpng/arguments.h"
-#include "trkpng/diff_picture.h"
-#include "trkpng/import.h"
-#include "trkpng/palette_files.h"
-#include "trkpng/palette_match.h"
-#include "trkpng/png_image.h"
-#include "trkpng/replace_rule.h"
 
 namespace crcsmth {
 namespace {

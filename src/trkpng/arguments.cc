@@ -2,23 +2,10 @@
 
 #include <algorithm>
 
-#include "dos/dos_name.h"
-#include "trkpng/palette_files.h"
+#include "palette_files/palette_files.h"
 
 namespace crcsmth {
 namespace {
-
-// The extension of `name`'s own part, with its full stop; "" where none.
-std::string_view ExtensionOf(std::string_view name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::size_t dot = name.rfind('.');
-  if (dot == name.npos || (slash != name.npos && dot < slash)) return {};
-  return name.substr(dot);
-}
-
-bool HasExtension(std::string_view name, std::string_view extension) {
-  return EqualIgnoringCase(ExtensionOf(name), extension);
-}
 
 // What the value of an option is, for a message that it is missing.
 std::string_view ValueWanted(std::string_view option) {
@@ -84,13 +71,6 @@ void Check(const Request& request, bool scale_given) {
 
 }  // namespace
 
-std::optional<Kind> KindOf(std::string_view name) {
-  if (HasExtension(name, ".trk")) return Kind::kTrack;
-  if (HasExtension(name, ".cel")) return Kind::kPicture;
-  if (HasExtension(name, ".png")) return Kind::kPng;
-  return std::nullopt;
-}
-
 Request ParseArguments(const std::vector<std::string>& words) {
   Request request;
   for (const std::string& word : words) {
@@ -154,16 +134,6 @@ Request ParseArguments(const std::vector<std::string>& words) {
   if (scale) request.scale = ScaleOf(*scale);
   Check(request, scale.has_value());
   return request;
-}
-
-std::string DefaultOutput(const Input& input) {
-  if (input.kind != Kind::kPng) return input.name + ".png";
-  std::string_view name = input.name;
-  name.remove_suffix(4);  // ".png"
-  if (HasExtension(name, ".trk") || HasExtension(name, ".cel")) {
-    name.remove_suffix(4);
-  }
-  return std::string(name) + ".trk";
 }
 
 }  // namespace crcsmth

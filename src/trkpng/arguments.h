@@ -5,19 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "outputs/file_kinds.h"
+
 namespace crcsmth {
-
-// What trkpng does with a file, by its extension.
-enum class Kind {
-  kTrack,    // .trk: a preview of the track image
-  kPicture,  // .cel: a preview of the track image crcsmth -C would make
-  kPng,      // .png: an import into a track image
-};
-
-struct Input {
-  std::string name;  // as given
-  Kind kind;
-};
 
 // The command line, taken apart.
 struct Request {
@@ -47,16 +37,6 @@ struct UsageError {
 // with nothing to do. --help and --version anywhere before "--" win over
 // everything else.
 Request ParseArguments(const std::vector<std::string>& words);
-
-// The output an input gets without -o: a preview adds ".png" to the whole
-// name (SUMMER.trk gives SUMMER.trk.png); an import drops ".png", then a
-// ".trk" or ".cel" left behind it, and adds ".trk" (SUMMER.trk.png gives
-// SUMMER.trk). So a preview that is edited and imported again updates the
-// track it came from, and never lands on the drawing it was made from.
-std::string DefaultOutput(const Input& input);
-
-// The input's kind by its extension, in any case.
-std::optional<Kind> KindOf(std::string_view name);
 
 }  // namespace crcsmth
 

@@ -25,8 +25,8 @@ std::vector<RunResult> RunCrcsmthTogether(
 }
 
 std::string UsageText() {
-  return ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "cli" / "data" /
-                   "usage.golden");
+  return ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "crcsmth" /
+                   "data" / "usage.golden");
 }
 
 }  // namespace crcsmth::testing

@@ -10,10 +10,10 @@
 
 #include "picture/picture_bytes.h"
 #include "support/files.h"
+#include "support/png_files.h"
 #include "support/program.h"
 #include "support/rows.h"
 #include "support/temp_dir.h"
-#include "trkpng/png_files.h"
 #include "trkpng/trkpng_fixture.h"
 
 namespace crcsmth {

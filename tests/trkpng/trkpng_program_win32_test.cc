@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/png_files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
-#include "trkpng/png_files.h"
 
 namespace crcsmth {
 namespace {

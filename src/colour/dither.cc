@@ -1,0 +1,199 @@
+#include "colour/dither.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "colour/colour_cells.h"
+#include "colour/palette_match.h"
+#include "picture/track_image.h"
+
+namespace crcsmth {
+namespace {
+
+struct Light {
+  double red = 0, green = 0, blue = 0;
+};
+
+Light LightOf(Rgba colour) {
+  return {LinearOf(colour.red), LinearOf(colour.green), LinearOf(colour.blue)};
+}
+
+Light Scaled(const Light& error, double share) {
+  return {error.red * share, error.green * share, error.blue * share};
+}
+
+Light Plus(const Light& sum, const Light& error, double share) {
+  return {sum.red + error.red * share, sum.green + error.green * share,
+          sum.blue + error.blue * share};
+}
+
+// Light kept within what a screen gives, as std::clamp keeps it.
+double Clamped(double light) {
+  return light < 0.0 ? 0.0 : light > 1.0 ? 1.0 : light;
+}
+
+// What the pixels of a row pass on as they go: what the pixel just before
+// passes to the next one, and what the slots of the row below behind it
+// and below it have gathered so far. A slot is stored once the last pixel
+// that reaches it is done, so the sums keep one order.
+struct Carried {
+  Light from_before{};
+  Light below_before{};
+  Light below_here{};
+
+  // A pixel that passes nothing on; `slot` is the row below's slot behind
+  // it, now complete.
+  void PassNothing(Light& slot) {
+    slot = below_before;
+    below_before = below_here;
+    below_here = {};
+    from_before = {};
+  }
+
+  // A pixel whose entry's light fell short of its target by `left`.
+  void Pass(const Light& left, Light& slot) {
+    from_before = Scaled(left, 7.0 / 16.0);
+    slot = Plus(below_before, left, 3.0 / 16.0);
+    below_before = Plus(below_here, left, 5.0 / 16.0);
+    below_here = Scaled(left, 1.0 / 16.0);
+  }
+};
+
+// The entry that the 8-bit colour nearest to `target` matches: what the
+// same colour gets without dithering, and mostly known without a search.
+std::uint8_t EntryOfLight(const Light& target, PaletteMatcher& matcher) {
+  const Rgba carried{EightBitsOfLight(target.red),
+                     EightBitsOfLight(target.green),
+                     EightBitsOfLight(target.blue), 255};
+  const int known = KnownMatchOf(carried);
+  return known >= 0 ? static_cast<std::uint8_t>(known)
+                    : matcher.MatchColour(carried).entry;
+}
+
+// What every row shares: the matcher, the light each entry shows, and the
+// picture's pixels and changes.
+struct Rows {
+  PaletteMatcher& matcher;
+  const std::array<Light, 256>& shown;
+  std::uint8_t* pixels;
+  PixelChange* changes;
+};
+
+// Dithers row `y`, forward or back, with the errors `from_above` passed
+// from the row above; gathers those for the row below in `to_below` and
+// adds what changed to `counts`. Column x is at x + 1 in both. The
+// pointers and counts are kept in locals, because every store of a pixel's
+// byte could otherwise be any of them.
+template <typename ColourOf>
+void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
+               const Light* from_above, Light* to_below, const Rows& rows,
+               ChangeCounts& counts) {
+  std::uint8_t* const pixels = rows.pixels;
+  PixelChange* const changes = rows.changes;
+  PaletteMatcher& matcher = rows.matcher;
+  const std::array<Light, 256>& shown = rows.shown;
+  std::size_t changed = 0;
+  std::size_t noticeable = 0;
+  const std::ptrdiff_t ahead = forward ? 1 : -1;
+  Carried carried;
+  auto column = static_cast<std::ptrdiff_t>(forward ? 1 : kCanvasWidth);
+  for (std::size_t step = 0; step < kCanvasWidth; ++step, column += ahead) {
+    const auto x = static_cast<std::size_t>(column - 1);
+    const std::size_t i = y * kCanvasWidth + x;
+    const std::size_t at = i - kTrackImageOffset;
+    const Rgba seen = colour_of(i);
+    // A colour far from every entry is none of them.
+    const bool far = FarFromEveryEntry(ColourCellOf(seen));
+    if (const std::optional<std::uint8_t> entry =
+            far ? std::nullopt : DefaultPaletteEntry(seen)) {
+      pixels[at] = *entry;
+      carried.PassNothing(to_below[column - ahead]);
+      continue;
+    }
+    const Light& error = from_above[column];
+    const Light light = LightOf(seen);
+    // In the order the errors came: the row above's, then the pixel
+    // before's.
+    const Light& before = carried.from_before;
+    const Light target{Clamped(light.red + (error.red + before.red)),
+                       Clamped(light.green + (error.green + before.green)),
+                       Clamped(light.blue + (error.blue + before.blue))};
+    const std::uint8_t entry = EntryOfLight(target, matcher);
+    pixels[at] = entry;
+    const PixelChange change =
+        far ? PixelChange::kNoticeable
+            : ChangeOfDistance(SquaredDistance(
+                  LabOfLinear(light.red, light.green, light.blue),
+                  matcher.palette()[entry]));
+    ++changed;
+    changes[at] = change;
+    if (change == PixelChange::kNoticeable) ++noticeable;
+    const Light& light_shown = shown[entry];
+    carried.Pass(
+        {target.red - light_shown.red, target.green - light_shown.green,
+         target.blue - light_shown.blue},
+        to_below[column - ahead]);
+  }
+  to_below[column - ahead] = carried.below_before;
+  to_below[column] = carried.below_here;
+  counts.changed += changed;
+  counts.noticeable += noticeable;
+}
+
+// Dithers with `colour_of(i)`, the colour pixel i shows over black: one
+// loop for each kind of picture, so that the loop asks nothing of the kind.
+template <typename ColourOf>
+ChangeCounts DitherWith(ColourOf colour_of, std::span<std::uint8_t> pixels,
+                        std::span<PixelChange> changes) {
+  // Dithering is asked for pictures of many colours, whose every pixel
+  // asks the cells.
+  WarmColourCells();
+  PaletteMatcher matcher;
+  std::array<Light, 256> shown;
+  for (std::size_t i = 0; i < 256; ++i) {
+    shown[i] = LightOf(PreviewColour(static_cast<std::uint8_t>(i)));
+  }
+  // The errors passed to the row below, one to spare at either end, and
+  // those this row got from the row above.
+  std::vector<Light> above_errors(kCanvasWidth + 2);
+  std::vector<Light> below_errors(kCanvasWidth + 2);
+  Light* from_above = above_errors.data();
+  Light* to_below = below_errors.data();
+  const Rows rows{matcher, shown, pixels.data(), changes.data()};
+  ChangeCounts counts;
+  const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
+  for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
+    const bool forward = (y - first_row) % 2 == 0;
+    DitherRow(colour_of, y, forward, from_above, to_below, rows, counts);
+    std::swap(from_above, to_below);
+  }
+  return counts;
+}
+
+}  // namespace
+
+ChangeCounts DitherColours(const PngPicture& picture,
+                           std::span<std::uint8_t> pixels,
+                           std::span<PixelChange> changes) {
+  if (picture.indexed) {
+    std::vector<Rgba> seen(picture.palette.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      seen[i] = OverBlack(picture.palette[i]);
+    }
+    return DitherWith([&](std::size_t i) { return seen[picture.indices[i]]; },
+                      pixels, changes);
+  }
+  if (picture.opaque ||
+      std::all_of(picture.colours.begin(), picture.colours.end(),
+                  [](Rgba colour) { return colour.alpha == 255; })) {
+    // The usual photo: nothing to blend.
+    return DitherWith([&](std::size_t i) { return picture.colours[i]; }, pixels,
+                      changes);
+  }
+  return DitherWith(
+      [&](std::size_t i) { return OverBlack(picture.colours[i]); }, pixels,
+      changes);
+}
+
+}  // namespace crcsmth

@@ -1,0 +1,25 @@
+#ifndef CRCSMTH_IMPORT_DIFF_PICTURE_H_
+#define CRCSMTH_IMPORT_DIFF_PICTURE_H_
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "import/import.h"
+
+namespace crcsmth {
+
+// A PNG of what an import changed, 320 x 200 with each pixel `scale` x
+// `scale`: the imported track as the game shows it, dimmed where nothing
+// changed, each slight change in one bright colour and each noticeable one
+// in another. Rows 0 to 19 are black. REQUIRES: 1 <= scale <= 8.
+std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale);
+
+// Whether the PNG `png` is such a picture of changes, at any scale: every
+// pixel one of its colours. False for anything else, a PNG that cannot be
+// read among them.
+bool IsDiffPicture(std::span<const std::byte> png);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_IMPORT_DIFF_PICTURE_H_

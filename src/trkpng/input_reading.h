@@ -1,0 +1,26 @@
+#ifndef CRCSMTH_TRKPNG_INPUT_READING_H_
+#define CRCSMTH_TRKPNG_INPUT_READING_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "host/files.h"
+#include "outputs/file_kinds.h"
+#include "picture/canvas.h"
+
+namespace crcsmth {
+
+// The whole of a PNG file. Raises a Failure, reading nothing, where it is
+// larger than a PNG is read at all (ExpectPngFileSize), and when a read
+// fails.
+std::vector<std::byte> ReadWholePng(const InputFile& file);
+
+// Puts on `canvas` the screen as the game shows the track image or the
+// picture `file` (a preview's input, of `kind`): a picture as crcsmth -C
+// would convert it, with rows 0 to 19, which no track image holds, in
+// colour 0. Raises a Failure where the file is not one of its kind.
+void DrawPreviewInput(const InputFile& file, Kind kind, Canvas& canvas);
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_TRKPNG_INPUT_READING_H_

@@ -1,0 +1,49 @@
+#ifndef CRCSMTH_TRKPNG_SESSION_H_
+#define CRCSMTH_TRKPNG_SESSION_H_
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "host/files.h"
+#include "trkpng/arguments.h"
+#include "trkpng/output_checks.h"
+#include "trkpng/report.h"
+
+namespace crcsmth {
+
+// One run over every file of the command line.
+class Session {
+ public:
+  // `own_console`: the program has its window to itself, where each file
+  // written is said.
+  Session(const Request& request, bool own_console)
+      : request_(request), own_console_(own_console) {}
+
+  // Writes every palette, then converts every input in order; a file that
+  // fails is reported and the others go on. Returns the exit status: 0
+  // where every file was written, else 1.
+  int Run();
+
+ private:
+  void Convert(const Input& input);
+  void Preview(const Input& input, const std::string& output);
+  void Import(const Input& input, const std::string& output);
+  void WritePalette(const std::string& name);
+
+  // Writes `pieces` to `output` where the checks let it; from here on a
+  // failure is the output's.
+  void Deliver(const Input& input, const std::string& output,
+               std::initializer_list<std::span<const std::byte>> pieces,
+               NameRule rule, Replaceable replaceable, const InputFile* source);
+
+  const Request& request_;
+  const bool own_console_;
+  OutputChecks checks_;
+  Report report_;
+};
+
+}  // namespace crcsmth
+
+#endif  // CRCSMTH_TRKPNG_SESSION_H_

@@ -1,0 +1,320 @@
+// The import over bytes in memory: what each kind of PNG gives, what the
+// notes say, previews at every scale, damaged and unusual files.
+#include "import/import.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "colour/palette_match.h"
+#include "import/diff_picture.h"
+#include "picture/canvas.h"
+#include "png/png_image.h"
+#include "support/png_files.h"
+#include "support/rows.h"
+
+namespace crcsmth {
+namespace {
+
+using testing::EncodePng;
+using testing::PngToMake;
+
+constexpr std::size_t kPixels = 64000;
+constexpr std::size_t kTrackPixels = 57600;
+
+std::span<const std::byte> BytesOf(const std::string& png) {
+  return std::as_bytes(std::span(png));
+}
+
+ImportResult Import(const std::string& png, ImportOptions options = {}) {
+  return ImportPng(BytesOf(png), options);
+}
+
+// The preview's palette, as RGB triples.
+const std::vector<std::uint8_t>& GamePalette() {
+  static const std::vector<std::uint8_t> palette = testing::PreviewPalette();
+  return palette;
+}
+
+std::vector<std::uint8_t> RandomIndices(unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> indices(kPixels);
+  for (auto& index : indices) index = static_cast<std::uint8_t>(random());
+  return indices;
+}
+
+PngToMake Indexed(std::vector<std::uint8_t> indices,
+                  std::vector<std::uint8_t> palette = GamePalette()) {
+  return {.colour_type = 3,
+          .samples = std::move(indices),
+          .palette = std::move(palette)};
+}
+
+// An RGB picture of one colour throughout.
+PngToMake Flat(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i < kPixels; ++i)
+    rgb.insert(rgb.end(), {red, green, blue});
+  return {.samples = rgb};
+}
+
+std::vector<std::uint8_t> TrackRows(const std::vector<std::uint8_t>& indices) {
+  return {indices.begin() + 6400, indices.end()};
+}
+
+// A default-palette indexed picture whose entry 7 is marked transparent:
+// half its pixels are entry 7, which the game shows black.
+TEST(ImportTest, TransparentEntryOfTheGamesPaletteIsBlackAndSaidSo) {
+  std::vector<std::uint8_t> indices(kPixels);
+  for (std::size_t i = 0; i < kPixels; ++i) indices[i] = i % 2 ? 7 : 9;
+  PngToMake png = Indexed(indices);
+  png.palette_alpha = std::vector<std::uint8_t>(8, 255);
+  png.palette_alpha[7] = 0;
+  const ImportResult result = Import(EncodePng(png));
+  for (std::size_t i = 0; i < kTrackPixels; ++i) {
+    ASSERT_EQ(result.pixels[i], i % 2 ? 0 : 9) << i;
+  }
+  EXPECT_EQ(result.transparent, 28800u);
+  EXPECT_EQ(ImportNotes(result),
+            (std::vector<std::string>{
+                "28800 pixels were transparent or partly transparent, and so "
+                "blended over black",
+                "rows 0 to 19 are not part of a track image and were left "
+                "out, with what is drawn there"}));
+}
+
+// A tRNS chunk shorter than the palette leaves the entries after it opaque.
+TEST(ImportTest, ShortTransparencyChunkLeavesTheRestOpaque) {
+  std::vector<std::uint8_t> indices(kPixels);
+  for (std::size_t i = 0; i < kPixels; ++i) indices[i] = i % 4;
+  std::vector<std::uint8_t> palette(GamePalette().begin(),
+                                    GamePalette().begin() + 12);
+  palette[0] = 255;  // entry 0 white, but fully transparent below
+  PngToMake png = Indexed(indices, palette);
+  png.palette_alpha = {0, 255};
+  const ImportResult result = Import(EncodePng(png));
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(result.pixels[i], i % 4 == 0 ? 0 : i % 4) << i;
+  }
+  EXPECT_EQ(result.transparent, kTrackPixels / 4);
+  EXPECT_EQ(result.changed, 0u);
+}
+
+// An RGB colour key marks its colour transparent: that colour is black.
+TEST(ImportTest, ColourKeyIsTransparent) {
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    if (i % 2) {
+      rgb.insert(rgb.end(), {252, 252, 84});  // entry 14, the key
+    } else {
+      rgb.insert(rgb.end(), {0, 0, 168});  // entry 1
+    }
+  }
+  const ImportResult result =
+      Import(EncodePng({.samples = rgb, .colour_key = {252, 252, 84}}));
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(result.pixels[i], i % 2 ? 0 : 1) << i;
+  }
+  EXPECT_EQ(result.transparent, kTrackPixels / 2);
+}
+
+struct NotesCase {
+  const char* name;
+  PngToMake png;
+  ImportOptions options;
+  std::vector<std::string> notes;
+};
+
+void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
+
+// A picture in the game's colours with something drawn in rows 0 to 19.
+PngToMake WithRowsAbove(PngToMake png) {
+  for (std::size_t i = 0; i < 6400; ++i) {
+    png.samples[3 * i] = static_cast<std::uint8_t>(i % 3 == 0 ? 168 : 0);
+  }
+  return png;
+}
+
+// A palette of its own: every entry a colour the game does not have.
+std::vector<std::uint8_t> OwnPalette() {
+  std::vector<std::uint8_t> palette;
+  for (int i = 0; i < 256; ++i) {
+    palette.insert(palette.end(), {static_cast<std::uint8_t>(i), 1, 254});
+  }
+  return palette;
+}
+
+const NotesCase kNotesCases[] = {
+    {"game_colours", Flat(0, 0, 168), {}, {}},
+    // #5a5a5a is a hair from grey #555555: changed, but not to the eye.
+    {"slight_change",
+     Flat(0x5a, 0x5a, 0x5a),
+     {},
+     {"57600 of 57600 pixels changed colour, none of them noticeably"}},
+    {"noticeable_change",
+     Flat(120, 200, 30),
+     {},
+     {"57600 of 57600 pixels changed colour, 57600 of them noticeably"}},
+    {"rows_above",
+     WithRowsAbove(Flat(0, 0, 0)),
+     {},
+     {"rows 0 to 19 are not part of a track image and were left out, with "
+      "what is drawn there"}},
+    {"keep_indices_of_another_palette",
+     Indexed(std::vector<std::uint8_t>(kPixels, 3), OwnPalette()),
+     {.keep_indices = true},
+     {"57600 of 57600 pixels changed colour, 57600 of them noticeably",
+      "1 index of those used has a colour of its own in this PNG; the game "
+      "shows its own colour for each index, as a preview does"}},
+    {"keep_indices_of_the_games_palette",
+     Indexed(RandomIndices(4)),
+     {.keep_indices = true},
+     {"rows 0 to 19 are not part of a track image and were left out, with "
+      "what is drawn there"}},
+};
+
+class NotesTest : public ::testing::TestWithParam<NotesCase> {};
+
+TEST_P(NotesTest, SayWhatChanged) {
+  const NotesCase& c = GetParam();
+  EXPECT_EQ(ImportNotes(Import(EncodePng(c.png), c.options)), c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NotesTest, ::testing::ValuesIn(kNotesCases),
+                         testing::RowName());
+
+// Slight and noticeable changes are told apart pixel by pixel, by the CIE76
+// distance between the colour as read and the colour it got.
+TEST(ImportTest, ChangesAreSlightOrNoticeableByDistance) {
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    switch (i % 3) {
+      case 0:
+        rgb.insert(rgb.end(), {0, 0, 168});  // entry 1 exactly
+        break;
+      case 1:
+        rgb.insert(rgb.end(), {0x5a, 0x5a, 0x5a});  // near entry 8
+        break;
+      default:
+        rgb.insert(rgb.end(), {120, 200, 30});  // far from every entry
+    }
+  }
+  const ImportResult result = Import(EncodePng({.samples = rgb}));
+  for (std::size_t i = 0; i < 6; ++i) {
+    const std::size_t at = 6400 + i;
+    const PixelChange want = at % 3 == 0   ? PixelChange::kNone
+                             : at % 3 == 1 ? PixelChange::kSlight
+                                           : PixelChange::kNoticeable;
+    EXPECT_EQ(result.changes[i], want) << i;
+  }
+  EXPECT_EQ(result.changed, 2 * kTrackPixels / 3);
+  EXPECT_EQ(result.noticeable, kTrackPixels / 3);
+}
+
+// A preview at every scale imports back to the same pixels.
+TEST(ImportTest, PreviewsAtEveryScaleComeBack) {
+  Canvas canvas;
+  canvas.EnterGraphicsMode();
+  const std::vector<std::uint8_t> indices = RandomIndices(2);
+  for (int y = 0; y < 200; ++y) {
+    canvas.PlotRow(y, std::span(indices).subspan(std::size_t(y) * 320, 320));
+  }
+  for (int scale = 1; scale <= 8; ++scale) {
+    const std::vector<std::byte> png = EncodePreview(canvas, scale);
+    const ImportResult result = ImportPng(png, {});
+    EXPECT_EQ(result.pixels, TrackRows(indices)) << scale;
+    EXPECT_EQ(result.scale, scale);
+    EXPECT_EQ(result.mixed_blocks, 0u);
+    EXPECT_TRUE(ImportNotes(result).size() == 1) << scale;  // rows above
+  }
+}
+
+// Each block of a scaled picture takes the colour most of its pixels have,
+// the first in reading order on a tie.
+TEST(ImportTest, MixedBlocksTakeTheirCommonestColour) {
+  constexpr std::size_t kWidth = 640;
+  std::vector<std::uint8_t> indices(kWidth * 400, 1);
+  // Block (0, 20), the first of the track: three pixels of 4 against one
+  // of 1.
+  const std::size_t top = 40 * kWidth;
+  indices[top] = 4;
+  indices[top + 1] = 4;
+  indices[top + kWidth] = 4;
+  // Block (1, 20): two of 5 after two of 1, so 1 comes first.
+  indices[top + kWidth + 2] = 5;
+  indices[top + kWidth + 3] = 5;
+  // Block (2, 20): 6 first, then 1, then two of 7: a tie of 7 with nothing.
+  indices[top + 4] = 6;
+  indices[top + kWidth + 4] = 7;
+  indices[top + kWidth + 5] = 7;
+  PngToMake png = Indexed(indices);
+  png.width = 640;
+  png.height = 400;
+  const ImportResult result = Import(EncodePng(png));
+  EXPECT_EQ(result.scale, 2);
+  EXPECT_EQ(result.mixed_blocks, 3u);
+  EXPECT_EQ(result.pixels[0], 4);
+  EXPECT_EQ(result.pixels[1], 1);
+  EXPECT_EQ(result.pixels[2], 7);
+  EXPECT_EQ(result.pixels[3], 1);
+  EXPECT_EQ(ImportNotes(result).back(),
+            "read as a preview at 2 times the size: 3 blocks of 2 x 2 pixels "
+            "were not of one colour and took the colour most of their pixels "
+            "have");
+}
+
+TEST(HoldsOnlyATrackTest, TellsPreviewsFromDrawings) {
+  Canvas canvas;
+  canvas.EnterGraphicsMode();
+  const std::vector<std::uint8_t> indices = RandomIndices(6);
+  for (int y = 20; y < 200; ++y) {
+    canvas.PlotRow(y, std::span(indices).subspan(std::size_t(y) * 320, 320));
+  }
+  EXPECT_TRUE(HoldsOnlyATrack(EncodePreview(canvas, 1)));
+  EXPECT_TRUE(HoldsOnlyATrack(EncodePreview(canvas, 3)));
+  std::vector<std::uint8_t> blank_top = indices;
+  std::fill_n(blank_top.begin(), 6400, 0);
+  const std::vector<std::uint8_t> rgb = testing::Rgb(blank_top, GamePalette());
+  EXPECT_TRUE(HoldsOnlyATrack(BytesOf(EncodePng({.samples = rgb}))));
+
+  std::vector<std::uint8_t> off_palette = rgb;
+  off_palette[3 * 40000] ^= 1;  // a colour the game does not have
+  EXPECT_FALSE(HoldsOnlyATrack(BytesOf(EncodePng({.samples = off_palette}))));
+  std::vector<std::uint8_t> drawn_above = rgb;
+  drawn_above[3 * 100] = 168;  // a blue pixel in row 0
+  EXPECT_FALSE(HoldsOnlyATrack(BytesOf(EncodePng({.samples = drawn_above}))));
+  EXPECT_FALSE(HoldsOnlyATrack(BytesOf(std::string("not a PNG"))));
+}
+
+TEST(DiffPictureTest, MarksSlightAndNoticeableChanges) {
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    const std::vector<std::vector<std::uint8_t>> colours = {
+        {0, 0, 168}, {0x5a, 0x5a, 0x5a}, {120, 200, 30}};
+    rgb.insert(rgb.end(), colours[i % 3].begin(), colours[i % 3].end());
+  }
+  const ImportResult result = Import(EncodePng({.samples = rgb}));
+  const std::vector<std::byte> diff = EncodeDiff(result, 2);
+  const testing::DecodedPng picture = testing::DecodePngFile(
+      std::string(reinterpret_cast<const char*>(diff.data()), diff.size()));
+  ASSERT_EQ(picture.width, 640u);
+  ASSERT_EQ(picture.colour_type, 3);
+  // Pixel (x, 20) is at (2x, 40) in the picture.
+  const auto at = [&](std::size_t x) {
+    const std::size_t index = picture.samples[40 * 640 + 2 * x];
+    return std::vector<std::uint8_t>(
+        picture.palette.begin() + std::ptrdiff_t(3 * index),
+        picture.palette.begin() + std::ptrdiff_t(3 * index + 3));
+  };
+  // Row 20 begins at pixel 6400, the grey one.
+  EXPECT_EQ(at(0), (std::vector<std::uint8_t>{255, 255, 0}));  // slight
+  EXPECT_EQ(at(1), (std::vector<std::uint8_t>{255, 0, 255}));  // noticeable
+  EXPECT_EQ(at(2), (std::vector<std::uint8_t>{0, 0, 170 * 2 / 5}));  // dimmed
+  EXPECT_TRUE(IsDiffPicture(diff));
+}
+
+}  // namespace
+}  // namespace crcsmth
