@@ -3,8 +3,8 @@
 const Files = (() => {
   // The bytes of `file` that matter for a file of `kind` (the core says how
   // many), as a Uint8Array.
-  async function read(core, file, kind) {
-    const part = file.slice(0, core.bytesToRead(kind));
+  async function read(file, kind) {
+    const part = file.slice(0, Workshop.core.bytesToRead(kind));
     return new Uint8Array(await part.arrayBuffer());
   }
 

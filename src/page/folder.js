@@ -3,7 +3,6 @@
 // open: nothing is stored for a later visit.
 const Folder = (() => {
   let directory = null;
-  let core = null;
 
   function supported() {
     return typeof window.showDirectoryPicker === 'function';
@@ -18,8 +17,7 @@ const Folder = (() => {
   }
 
   // Asks the user for the folder. Gives false where the user chose none.
-  async function open(workshopCore) {
-    core = workshopCore;
+  async function open() {
     try {
       directory = await window.showDirectoryPicker({ mode: 'readwrite' });
     } catch (error) {
@@ -34,7 +32,7 @@ const Folder = (() => {
     const found = [];
     for await (const handle of directory.values()) {
       if (handle.kind !== 'file') continue;
-      const kind = core.fileKind(handle.name);
+      const kind = Workshop.core.fileKind(handle.name);
       if (kind) found.push({ name: handle.name, kind, handle });
     }
     return found.sort((a, b) => a.name.localeCompare(b.name));
@@ -47,7 +45,7 @@ const Folder = (() => {
     for await (const handle of directory.values()) {
       if (handle.kind === 'file') names.push(handle.name);
     }
-    const found = core.findName(names, wanted);
+    const found = Workshop.core.findName(names, wanted);
     if (found.error) throw new Error(found.error);
     return found.name === null ? null : directory.getFileHandle(found.name);
   }
@@ -106,7 +104,7 @@ const Folder = (() => {
         throw new Error(`${handle.name} is the file this track was opened ` +
                         'from; saving would replace it');
       }
-      if (!core.mayReplace(kind, await readAll(handle), bytes)) {
+      if (!Workshop.core.mayReplace(kind, await readAll(handle), bytes)) {
         throw new Error(`${handle.name} ${kept[kind]}`);
       }
     } else {

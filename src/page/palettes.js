@@ -1,6 +1,6 @@
 // The palette section: the game's colours in the files paint programs read.
 const Palettes = (() => {
-  function start(core) {
+  function start() {
     const saved = document.getElementById('palette-saved');
     for (const button of document.querySelectorAll('button.palette')) {
       button.addEventListener('click', async () => {
@@ -8,7 +8,7 @@ const Palettes = (() => {
         saved.textContent = '';
         try {
           saved.textContent = await Files.save(
-              fileName, core.paletteFile(fileName), { kind: 'palette' });
+              fileName, Workshop.core.paletteFile(fileName), { kind: 'palette' });
         } catch (error) {
           saved.textContent = `${fileName} was not saved: ${error.message}.`;
         }

@@ -14,11 +14,7 @@ const TrackList = (() => {
   const saveButton = element('save-list');
   const saved = element('list-saved');
 
-  let core = null;
-  // The list open: {fileName, bytes (with the edits), read (the bytes as
-  // last read from or written to its file), handle, edited, places};
-  // handle where it came from the game folder, where it is saved in place.
-  let list = null;
+  // The list open is Workshop.list.
 
   function sameBytes(a, b) {
     return a.length === b.length && a.every((byte, i) => byte === b[i]);
@@ -31,7 +27,7 @@ const TrackList = (() => {
       return item;
     }));
     const used = shownEntries.length;
-    count.textContent = `${list.fileName}: ` + (used > places
+    count.textContent = `${Workshop.list.fileName}: ` + (used > places
         ? `${used} tracks, more than the ${places} the game keeps.`
         : `${used} of the game's ${places} places used.`);
   }
@@ -40,7 +36,7 @@ const TrackList = (() => {
     for (const control of [nameInput, addButton, removeButton]) {
       control.disabled = !enabled;
     }
-    saveButton.disabled = !(enabled && list.edited);
+    saveButton.disabled = !(enabled && Workshop.list.edited);
   }
 
   // Takes `bytes` as the list; false (and the reason shown) where the game
@@ -48,8 +44,8 @@ const TrackList = (() => {
   function take(fileName, bytes, handle) {
     listError.textContent = '';
     nameError.textContent = '';
-    const read = core.readTrackList(bytes);
-    list = { fileName, bytes, read: bytes, handle, edited: false,
+    const read = Workshop.core.readTrackList(bytes);
+    Workshop.list = { fileName, bytes, read: bytes, handle, edited: false,
              places: read.places };
     if (read.error) {
       listError.textContent = `${fileName}: ${read.error}`;
@@ -66,12 +62,12 @@ const TrackList = (() => {
   // Opens `file` (a File), from the game folder where `handle` is given.
   async function open(file, handle = null) {
     saved.textContent = '';
-    take(file.name, await Files.read(core, file, 'list'), handle);
+    take(file.name, await Files.read(file, 'list'), handle);
   }
 
   // Says that the game folder holds no list.
   function missing(folderName) {
-    list = null;
+    Workshop.list = null;
     entries.replaceChildren();
     count.textContent = `The folder ${folderName} holds no tracks.lst.`;
     enableEdits(false);
@@ -80,7 +76,9 @@ const TrackList = (() => {
 
   function edit(option) {
     saved.textContent = '';
-    const edited = core.editTrackList(list.bytes, option, nameInput.value);
+    const { list } = Workshop;
+    const edited = Workshop.core.editTrackList(list.bytes, option,
+                                               nameInput.value);
     nameInput.setAttribute('aria-invalid', edited.error ? 'true' : 'false');
     if (edited.error) {
       nameError.textContent = `${nameInput.value || 'An empty name'}: ` +
@@ -99,6 +97,7 @@ const TrackList = (() => {
   // Saves in place, reading the file again first: where it changed since
   // it was read, it shows the list as it is now and saves nothing.
   async function saveInFolder() {
+    const { list } = Workshop;
     const now = await Folder.readAll(list.handle);
     if (!sameBytes(now, list.read)) {
       take(list.handle.name, now, list.handle);
@@ -116,6 +115,7 @@ const TrackList = (() => {
   }
 
   async function save() {
+    const { list } = Workshop;
     saved.textContent = '';
     try {
       if (list.handle) {
@@ -132,8 +132,7 @@ const TrackList = (() => {
     if (!listError.textContent) enableEdits(true);
   }
 
-  function start(workshopCore) {
-    core = workshopCore;
+  function start() {
     Files.whenChosen(fileInput, open);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
