@@ -60,17 +60,6 @@ struct Carried {
   }
 };
 
-// The entry that the 8-bit colour nearest to `target` matches: what the
-// same colour gets without dithering, and mostly known without a search.
-std::uint8_t EntryOfLight(const Light& target, PaletteMatcher& matcher) {
-  const Rgba carried{EightBitsOfLight(target.red),
-                     EightBitsOfLight(target.green),
-                     EightBitsOfLight(target.blue), 255};
-  const int known = KnownMatchOf(carried);
-  return known >= 0 ? static_cast<std::uint8_t>(known)
-                    : matcher.MatchColour(carried).entry;
-}
-
 // What every row shares: the matcher, the light each entry shows, and the
 // picture's pixels and changes.
 struct Rows {
@@ -115,11 +104,18 @@ void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
     const Light light = LightOf(seen);
     // In the order the errors came: the row above's, then the pixel
     // before's.
-    const Light& before = carried.from_before;
+    const Light before = carried.from_before;
     const Light target{Clamped(light.red + (error.red + before.red)),
                        Clamped(light.green + (error.green + before.green)),
                        Clamped(light.blue + (error.blue + before.blue))};
-    const std::uint8_t entry = EntryOfLight(target, matcher);
+    // The entry that the nearest 8-bit colour matches: what the same
+    // colour gets without dithering, and mostly known without a search.
+    const Rgba nearest{EightBitsOfLight(target.red),
+                       EightBitsOfLight(target.green),
+                       EightBitsOfLight(target.blue), 255};
+    const int known = KnownMatchOf(nearest);
+    const std::uint8_t entry = known >= 0 ? static_cast<std::uint8_t>(known)
+                                          : matcher.MatchColour(nearest).entry;
     pixels[at] = entry;
     const PixelChange change =
         far ? PixelChange::kNoticeable
