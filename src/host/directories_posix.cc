@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <compare>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_name.h"
@@ -21,16 +24,33 @@ constexpr int kPassage = O_PATH;
 constexpr int kPassage = O_RDONLY;
 #endif
 
-// Opens the directory `name` inside `at`. A directory to act in is opened
-// for reading where the process may (so that it can be synced), else only
-// to pass through, as every directory on the way is.
-Handle OpenDirectory(int at, const char* name, bool to_act_in) {
-  if (to_act_in) {
-    Handle readable(OpenAt(at, name, O_RDONLY | O_DIRECTORY));
-    if (readable.valid() || errno != EACCES) return readable;
-  }
+// Opens the directory `name` inside `at`: for reading where the process
+// may (so that it can be listed and synced), else only to pass through.
+Handle OpenDirectory(int at, const char* name) {
+  Handle readable(OpenAt(at, name, O_RDONLY | O_DIRECTORY));
+  if (readable.valid() || errno != EACCES) return readable;
   return Handle(OpenAt(at, name, kPassage | O_DIRECTORY));
 }
+
+// What tells the run's directories apart: a relative path is the current
+// directory's, by its identity, then the path's parts that enter a
+// directory, each after a separator.
+struct DirectoryKey {
+  bool absolute;
+  dev_t current_device;
+  ino_t current_file;
+  std::string parts;
+  friend auto operator<=>(const DirectoryKey&, const DirectoryKey&) = default;
+};
+
+// Every directory the run has entered, held to its end.
+std::map<DirectoryKey, Handle>& OpenedDirectories() {
+  static std::map<DirectoryKey, Handle> opened;
+  return opened;
+}
+
+// The part of a path that RunDirectoryOrError could not enter last.
+std::string unentered_part;
 
 [[noreturn]] void FailToEnter(const std::string& part, int error) {
   if (error == ENOENT) Fail("no such directory: " + part);
@@ -63,27 +83,68 @@ int ProtectedRegularLevel() {
 
 }  // namespace
 
-Place OpenPlaceOf(const std::string& path) {
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  Place place{Handle(), slash == path.npos ? path : path.substr(slash + 1)};
-  std::vector<std::string> parts;
-  if (slash != path.npos) {
-    for (std::size_t start = 0; start < slash;) {
-      std::size_t end = path.find('/', start);
-      if (end > slash) end = slash;
-      if (end > start) parts.push_back(path.substr(start, end - start));
-      start = end + 1;
+  if (slash == path.npos) return {"", path};
+  // The root keeps its separator: "/x" lies in "/", not in "".
+  return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+int RunDirectoryOrError(const std::string& path) {
+  // Where the run looks for a relative path: the current directory, which
+  // is a directory and not a path, so no swap can change it.
+  DirectoryKey key{path.starts_with('/'), 0, 0, ""};
+  if (!key.absolute) {
+    struct stat here;
+    if (stat(".", &here) != 0) return -1;
+    key.current_device = here.st_dev;
+    key.current_file = here.st_ino;
+  }
+  std::map<DirectoryKey, Handle>& opened = OpenedDirectories();
+  auto at = opened.find(key);
+  if (at == opened.end()) {
+    Handle start = OpenDirectory(AT_FDCWD, key.absolute ? "/" : ".");
+    if (!start.valid()) return -1;
+    at = opened.emplace(key, std::move(start)).first;
+  }
+  for (std::size_t begin = 0; begin <= path.size();) {
+    std::size_t end = path.find('/', begin);
+    if (end == path.npos) end = path.size();
+    const std::string part = path.substr(begin, end - begin);
+    begin = end + 1;
+    if (part.empty() || part == ".") continue;
+    DirectoryKey next_key = key;
+    next_key.parts += '/' + part;
+    auto next = opened.find(next_key);
+    if (next == opened.end()) {
+      Handle entered = OpenDirectory(at->second.get(), part.c_str());
+      if (!entered.valid()) {
+        unentered_part = part;
+        return -1;
+      }
+      next = opened.emplace(next_key, std::move(entered)).first;
     }
+    key = std::move(next_key);
+    at = next;
   }
-  const char* first = path.starts_with('/') ? "/" : ".";
-  place.directory = OpenDirectory(AT_FDCWD, first, parts.empty());
+  return at->second.get();
+}
+
+int RunDirectory(const std::string& path) {
+  unentered_part.clear();
+  const int directory = RunDirectoryOrError(path);
+  if (directory < 0) {
+    if (unentered_part.empty()) FailBecause("enter its directory", errno);
+    FailToEnter(unentered_part, errno);
+  }
+  return directory;
+}
+
+Place PlaceOf(const std::string& path) {
+  auto [directory, name] = SplitPath(path);
+  Place place{Duplicate(RunDirectory(directory)),
+              std::move(name)};
   if (!place.directory.valid()) FailBecause("enter its directory", errno);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    Handle next = OpenDirectory(place.directory.get(), parts[i].c_str(),
-                                i + 1 == parts.size());
-    if (!next.valid()) FailToEnter(parts[i], errno);
-    place.directory = std::move(next);
-  }
   return place;
 }
 
@@ -122,7 +183,7 @@ std::optional<std::string> FindEntryIn(int directory, std::string_view part) {
 }
 
 std::optional<Place> FollowLinks(const Place& link) {
-  Place at{Duplicate(link.directory), link.name};
+  Place at{Duplicate(link.directory.get()), link.name};
   // As many links as the kernel itself follows in one path.
   for (int hop = 0; hop < 40 && at.directory.valid(); ++hop) {
     struct stat info;
@@ -140,8 +201,7 @@ std::optional<Place> FollowLinks(const Place& link) {
     if (slash != text->npos) {
       // An absolute path ignores the handle it is opened from.
       const std::string directory = slash == 0 ? "/" : text->substr(0, slash);
-      at.directory = OpenDirectory(at.directory.get(), directory.c_str(),
-                                   /*to_act_in=*/true);
+      at.directory = OpenDirectory(at.directory.get(), directory.c_str());
     }
     at.name = std::move(name);
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/handle_posix.h"
 
@@ -20,12 +21,27 @@ struct Place {
   std::string name;
 };
 
-// The directory that holds the last part of `path`, opened from one
-// directory handle to the next, so that the kernel follows each link on the
-// way under its own protections; and the name of that last part. Raises a
-// Failure, naming the part, where a directory is missing or cannot be
-// entered.
-Place OpenPlaceOf(const std::string& path);
+// The directory `path` ("" for the current one) as the run holds it: opened
+// at its first use from the run's handle of the directory that holds it, so
+// that the kernel follows each link on the way under its own protections,
+// and held to the end of the run. Every later step of the run in that
+// directory (a look-up, a read, a check, a new file, a rename, a sync) goes
+// through this one handle, so no swap of a directory on the path meanwhile
+// can move it elsewhere. Empty and "." parts are the directory they stand
+// in. Raises a Failure, naming the part, where a directory is missing or
+// cannot be entered.
+int RunDirectory(const std::string& path);
+
+// The run's handle of the directory `path` (as RunDirectory), or -1 with
+// errno telling why where it cannot be reached.
+int RunDirectoryOrError(const std::string& path);
+
+// The place of `path`: a second handle of the run's handle of the directory
+// that holds its last part (RunDirectory), and the name of that part.
+Place PlaceOf(const std::string& path);
+
+// `path`'s directory, as RunDirectory takes it, and its last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path);
 
 // The entry of the directory `directory` that equals `part` when a to z are
 // taken as A to Z, where there is one. Raises a Failure where several do,

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -29,6 +30,14 @@ enum class NameRule {
   // host path, as it is; its own name follows the 8.3 rule and is looked up
   // ignoring case, as the game's files are.
   kDosFile,
+};
+
+// What tells one existing file from another on the host, whatever name
+// reaches it (a link, another case).
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // An existing regular file, open for reading only.
@@ -52,24 +61,16 @@ class InputFile {
   // one of them was read, past the end of the file among others.
   void ReadAt(std::uint64_t offset, std::span<std::byte> bytes) const;
 
- private:
+  // What tells this file from every other, whatever name reaches it; no
+  // other file has it while this one is open.
+  FileIdentity Identity() const;
+
+  // For the host layer: takes over the host's own handle of a regular file
+  // open for reading.
   explicit InputFile(std::intptr_t handle) : handle_(handle) {}
 
-  // The replacement asks whether its target is this very file.
-  friend void ReplaceWholeFile(
-      std::string_view name,
-      std::initializer_list<std::span<const std::byte>> pieces,
-      const InputFile* source, NameRule rule);
-
+ private:
   std::intptr_t handle_;  // the host's own handle of the open file
-};
-
-// What tells one existing file from another on the host, whatever name
-// reaches it (a link, another case).
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // The identity of the existing file that `name` reaches, looked up by
@@ -117,16 +118,38 @@ class FileHold {
 // own kind for an unprivileged user, and never file capabilities), each
 // where the file system holds it; where it cannot, the file goes without.
 //
+// Where the look-up found no file, the new file takes the name only while
+// it is still free: one that another program puts there meanwhile is never
+// replaced unlooked-at, but goes through the rules for an existing file
+// (and `check`) like any other. An existing file is replaced only while its
+// name still holds it; one put in its place meanwhile is looked at again.
+//
 // Raises a Failure, before writing anything, when the name breaks the 8.3
-// rule, an existing file may not be written or is not a regular file, or it
-// is `source` (the file the bytes were read from, through any link or
-// case-insensitive match); and when a write stores fewer bytes than asked or
-// any other step fails. On every failure the file is byte for byte what it
-// was (or still missing) and the new file is gone.
+// rule, an existing file may not be written or is not a regular file (the
+// reason says what it is), or it is `source` (the file the bytes were read
+// from, through any link or case-insensitive match), or `check` raises one;
+// and when a write stores fewer bytes than asked or any other step fails
+// (keeping the owner, the group, the permissions or the attributes among
+// them, where the file system holds them). On every failure the file is
+// byte for byte what it was (or still missing), it was never opened for
+// writing, and the new file is gone.
+struct Replacing {
+  NameRule rule = NameRule::kDos;
+  // The file the bytes were read from, which is never replaced.
+  const InputFile* source = nullptr;
+  // Asked of an existing file before it is replaced, with the very file
+  // that would be replaced open for reading: raises a Failure to keep it.
+  std::function<void(const InputFile& existing)> check;
+};
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source = nullptr,
-                      NameRule rule = NameRule::kDos);
+                      const Replacing& how);
+inline void ReplaceWholeFile(
+    std::string_view name,
+    std::initializer_list<std::span<const std::byte>> pieces,
+    const InputFile* source = nullptr, NameRule rule = NameRule::kDos) {
+  ReplaceWholeFile(name, pieces, Replacing{rule, source, nullptr});
+}
 
 }  // namespace crcsmth
 

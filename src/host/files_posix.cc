@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -44,28 +45,82 @@ bool IsLinkAt(int directory, const char* name) {
   }
   if (error == ENOENT) Fail("no such file");
   if (error == EACCES || error == EPERM) Fail("permission denied");
-  if (error == EISDIR || error == ENXIO) Fail("not a regular file");
+  if (error == EISDIR) Fail("a directory, not a file");
+  if (error == ENXIO) Fail("a device or a socket, not a file");
   FailBecause(action, error);
+}
+
+// Only a regular file is read or replaced; anything else is said for what
+// it is.
+void ExpectRegularFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return;
+  if (S_ISDIR(info.st_mode)) Fail("a directory, not a file");
+  if (S_ISFIFO(info.st_mode)) Fail("a FIFO (a named pipe), not a file");
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    Fail("a device, not a file");
+  }
+  if (S_ISSOCK(info.st_mode)) Fail("a socket, not a file");
+  Fail("not a regular file");
 }
 
 // A target must be a regular file that someone may write: no write
 // permission for anyone is DOS's read-only attribute, which holds for root
 // as well.
 void ExpectWritableRegularFile(const struct stat& info) {
-  if (!S_ISREG(info.st_mode)) Fail("not a regular file");
+  ExpectRegularFile(info);
   if ((info.st_mode & 0222) == 0) Fail("the file is read-only");
+}
+
+FileIdentity IdentityOfStat(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev),
+          static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Whether the entry of `place` is the file `info` describes, and not a link
+// to it nor a file put there since.
+bool StillHolds(const Place& place, const struct stat& info) {
+  struct stat held;
+  return fstatat(place.directory.get(), place.name.c_str(), &held,
+                 AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(held, info);
+}
+
+// Whether the process may write the open file `file`, which `name` in
+// `directory` reaches, asked without opening it for writing: an open for
+// writing tells every watcher of the file that it was written when it is
+// closed, though nothing changed. Sets errno where not.
+bool MayWrite(int file, int directory, const char* name) {
+#ifdef SYS_faccessat2
+  if (syscall(SYS_faccessat2, file, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) ==
+      0) {
+    return true;
+  }
+  if (errno != ENOSYS && errno != EINVAL) return false;
+#endif
+  // A kernel without faccessat2 asks by the name, as the C library can.
+  return faccessat(directory, name, W_OK, AT_EACCESS) == 0;
 }
 
 // The existing file that a replacement is to replace.
 struct Target {
-  Handle file;       // as the kernel opened it for writing
+  Handle file;       // the file, open for reading (so its watchers see no
+                     // write), or where it may not be read, for writing
   struct stat info;  // of that file
   Place place;       // the file's own directory and name there
 };
 
-// Opens the existing file in `place` as any writer would, so that the
-// kernel follows links under every protection it applies
-// (protected_symlinks in a sticky directory, for one) and asks whether the
+// Opens the file that `name` in `directory` reaches, as a writer would
+// reach it, and learns what it is; where it may be read, for reading only.
+// Invalid where the open fails, errno telling why.
+Handle OpenReached(int directory, const char* name) {
+  Handle file(OpenFile(directory, name, O_RDONLY));
+  if (file.valid() || errno != EACCES) return file;
+  return Handle(OpenFile(directory, name, O_WRONLY));
+}
+
+// Opens the existing file in `place` as any writer would reach it, so that
+// the kernel follows links under every protection it applies
+// (protected_symlinks in a sticky directory, for one), and asks whether the
 // process may write it. Then the directory that holds the file it opened,
 // under that very name, is held: where `place` is a link, the file it
 // reaches, in its own directory. Another run may replace the file
@@ -87,31 +142,47 @@ bool OpenExistingTarget(const Place& place, Target& target) {
     }
     // Before the open, which for a FIFO could block; and again after it.
     ExpectWritableRegularFile(reached);
-    target.file.Reset(OpenFile(directory, name, O_WRONLY));
+    target.file = OpenReached(directory, name);
     if (!target.file.valid()) {
       if (errno == ENOENT && !S_ISLNK(named.st_mode)) continue;
-      FailToOpen(directory, name, errno, "open it for writing");
+      FailToOpen(directory, name, errno, "open it");
     }
     if (fstat(target.file.get(), &target.info) != 0) {
       FailBecause("look at it", errno);
     }
     ExpectWritableRegularFile(target.info);
+    if (!MayWrite(target.file.get(), directory, name)) {
+      FailToOpen(directory, name, errno, "open it for writing");
+    }
     std::optional<Place> holder =
         S_ISLNK(named.st_mode)
             ? FollowLinks(place)
-            : std::optional<Place>(Place{Duplicate(place.directory), name});
+            : std::optional<Place>(Place{Duplicate(place.directory.get()), name});
     // The rename replaces whatever that name holds, so it must be the file
     // the kernel opened, not a link (nor a file put there since).
-    struct stat held;
     if (holder && holder->directory.valid() &&
-        fstatat(holder->directory.get(), holder->name.c_str(), &held,
-                AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameFile(held, target.info)) {
+        StillHolds(*holder, target.info)) {
       target.place = std::move(*holder);
       return true;
     }
   }
   Fail("it was replaced again and again while it was opened");
+}
+
+// Raises a Failure where the existing file `old` may not be replaced: it is
+// `source`, the file being read; another user's file that the kernel
+// protects in a sticky directory; or one that `check` refuses.
+void ExpectReplaceable(const Target& old, const Replacing& how) {
+  if (how.source != nullptr && how.source->Identity() == IdentityOfStat(old.info)) {
+    Fail("it is the file being read, which is never replaced");
+  }
+  if (ProtectedInStickyDirectory(old.place.directory.get(), old.info)) {
+    Fail("permission denied: another user's file in a sticky directory");
+  }
+  if (how.check) {
+    const InputFile existing(Duplicate(old.file.get()).Release());
+    how.check(existing);
+  }
 }
 
 void Pause(long milliseconds) {
@@ -138,42 +209,64 @@ std::string JoinPath(const std::string& directory, std::string_view part) {
 
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part) {
-  const Place place = OpenPlaceOf(JoinPath(directory, part));
-  std::optional<std::string> found = FindEntryIn(place.directory.get(), part);
+  std::optional<std::string> found =
+      FindEntryIn(RunDirectory(directory), part);
   if (found) return JoinPath(directory, *found);
   return std::nullopt;
 }
 
 bool PathExists(const std::string& path) {
+  const auto [directory, name] = SplitPath(path);
+  const int held = RunDirectoryOrError(directory);
+  if (held < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    FailBecause("look it up", errno);
+  }
   struct stat info;
-  if (lstat(path.c_str(), &info) == 0) return true;
+  if (fstatat(held, name.empty() ? "." : name.c_str(), &info,
+              AT_SYMLINK_NOFOLLOW) == 0) {
+    return true;
+  }
   if (errno != ENOENT) FailBecause("look it up", errno);
   return false;
 }
 
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  const Place place = PlaceOf(path);
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
+  if (fstatat(place.directory.get(), place.name.c_str(), &info, 0) != 0) {
+    return std::nullopt;
+  }
+  return IdentityOfStat(info);
 }
 
 bool IsDeviceName(std::string_view) { return false; }
 
 std::intptr_t OpenForReading(const std::string& path) {
+  const Place place = PlaceOf(path);
+  const int directory = place.directory.get();
+  const char* name = place.name.c_str();
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    FailToOpen(AT_FDCWD, path.c_str(), errno, "open it");
+  if (fstatat(directory, name, &info, 0) != 0) {
+    FailToOpen(directory, name, errno, "open it");
   }
-  if (!S_ISREG(info.st_mode)) Fail("not a regular file");
-  Handle file(OpenFile(AT_FDCWD, path.c_str(), O_RDONLY));
-  if (!file.valid()) FailToOpen(AT_FDCWD, path.c_str(), errno, "open it");
+  ExpectRegularFile(info);
+  Handle file(OpenFile(directory, name, O_RDONLY));
+  if (!file.valid()) FailToOpen(directory, name, errno, "open it");
   if (fstat(file.get(), &info) != 0) FailBecause("look at it", errno);
-  if (!S_ISREG(info.st_mode)) Fail("not a regular file");
+  ExpectRegularFile(info);
   return file.Release();
 }
 
 InputFile::~InputFile() { close(static_cast<int>(handle_)); }
+
+FileIdentity InputFile::Identity() const {
+  struct stat info;
+  if (fstat(static_cast<int>(handle_), &info) != 0) {
+    FailBecause("look at it", errno);
+  }
+  return IdentityOfStat(info);
+}
 
 std::uint64_t InputFile::Length() const {
   struct stat info;
@@ -208,10 +301,11 @@ FileHold::FileHold(std::string_view name) {
     }
     // While this run waited, the holder may have replaced the file: then the
     // locked one is the old file, no longer under its name.
+    const Place place = PlaceOf(path);
     struct stat named;
     struct stat locked;
-    if (stat(path.c_str(), &named) == 0 && fstat(file.get(), &locked) == 0 &&
-        SameFile(named, locked)) {
+    if (fstatat(place.directory.get(), place.name.c_str(), &named, 0) == 0 &&
+        fstat(file.get(), &locked) == 0 && SameFile(named, locked)) {
       handle_ = file.Release();
       return;
     }
@@ -222,43 +316,40 @@ FileHold::~FileHold() { close(static_cast<int>(handle_)); }
 
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source, NameRule rule) {
-  // From here on every step goes through the handle of the directory that
-  // was looked in, never through the path again.
-  Place place = OpenPlaceOf(Locate(name, rule).path);
+                      const Replacing& how) {
+  // From here on every step goes through the run's handle of the directory
+  // that was looked in, never through the path again.
+  Place place = PlaceOf(Locate(name, how.rule).path);
   // The file's own name as DOS looks it up, in the directory held.
-  if (rule != NameRule::kHost) {
+  if (how.rule != NameRule::kHost) {
     if (std::optional<std::string> found =
             FindEntryIn(place.directory.get(), place.name)) {
       place.name = std::move(*found);
     }
   }
-  Target old;
-  const bool exists = OpenExistingTarget(place, old);
-  if (exists && source != nullptr) {
-    struct stat read;
-    if (fstat(static_cast<int>(source->handle_), &read) != 0 ||
-        SameFile(read, old.info)) {
-      Fail("it is the file being read, which is never replaced");
+  // Where another file takes the name between the look and the rename, the
+  // look is made again: a new target stays new, and a changed one is
+  // checked again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Target old;
+    const bool exists = OpenExistingTarget(place, old);
+    if (exists) ExpectReplaceable(old, how);
+    const Place& target = exists ? old.place : place;
+    const StopsHeld stops_held;
+    // A new file is made as any program makes one, with the umask or the
+    // directory's default ACL; a replacement starts private and then takes
+    // the old file's permissions.
+    NewFile file(target, exists ? 0600 : 0666);
+    for (const std::span<const std::byte> piece : pieces) file.Write(piece);
+    // After the writes, which would clear set-ID bits for a user.
+    if (exists) file.TakeAttributesOf(old.file.get(), old.info);
+    file.Sync();
+    if (exists ? StillHolds(target, old.info) && file.RenameOver()
+               : file.RenameIntoEmptyName()) {
+      return;
     }
   }
-  if (exists &&
-      ProtectedInStickyDirectory(old.place.directory.get(), old.info)) {
-    Fail("permission denied: another user's file in a sticky directory");
-  }
-  const Place& target = exists ? old.place : place;
-  const StopsHeld stops_held;
-  // A new file is made as any program makes one, with the umask or the
-  // directory's default ACL; a replacement starts private and then takes
-  // the old file's permissions.
-  NewFile file(target, exists ? 0600 : 0666);
-  for (const std::span<const std::byte> piece : pieces) file.Write(piece);
-  // After the writes, which would clear set-ID bits for a user.
-  if (exists) file.TakeAttributesOf(old.file.get(), old.info);
-  file.Sync();
-  // Should another run have replaced the target since, this one's file
-  // replaces that one's whole: the last to finish wins.
-  file.RenameOver();
+  Fail("other files took its name again and again while it was written");
 }
 
 }  // namespace crcsmth

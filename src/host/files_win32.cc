@@ -47,11 +47,9 @@ std::wstring FinalPath(HANDLE handle, const std::wstring& path) {
   }
 }
 
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& a,
-              const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-         a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+FileIdentity IdentityOfInformation(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 // The existing file that a replacement is to replace.
@@ -184,9 +182,7 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
   if (!file.valid() || !GetFileInformationByHandle(file.get(), &info)) {
     return std::nullopt;
   }
-  return FileIdentity{
-      info.dwVolumeSerialNumber,
-      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return IdentityOfInformation(info);
 }
 
 std::intptr_t OpenForReading(const std::string& path) {
@@ -197,6 +193,14 @@ std::intptr_t OpenForReading(const std::string& path) {
 }
 
 InputFile::~InputFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+
+FileIdentity InputFile::Identity() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info)) {
+    FailBecause("look at it", GetLastError());
+  }
+  return IdentityOfInformation(info);
+}
 
 std::uint64_t InputFile::Length() const {
   LARGE_INTEGER size;
@@ -265,21 +269,23 @@ FileHold::~FileHold() {
 
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      const InputFile* source, NameRule rule) {
-  const Location location = Locate(name, rule);
+                      const Replacing& how) {
+  const Location location = Locate(name, how.rule);
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   std::wstring target;
   const std::optional<Target> existing =
       location.exists ? OpenExistingTarget(location.path) : std::nullopt;
   if (existing) {
     const Target& old = *existing;
-    if (source != nullptr) {
-      BY_HANDLE_FILE_INFORMATION read;
-      if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(source->handle_),
-                                      &read) ||
-          SameFile(read, old.info)) {
-        Fail("it is the file being read, which is never replaced");
-      }
+    if (how.source != nullptr &&
+        how.source->Identity() == IdentityOfInformation(old.info)) {
+      Fail("it is the file being read, which is never replaced");
+    }
+    if (how.check) {
+      // Open for a moment only: Windows will not replace a file that is
+      // open without sharing.
+      const InputFile file(OpenForReading(location.path));
+      how.check(file);
     }
     const DWORD kept =
         old.info.dwFileAttributes &

@@ -18,8 +18,8 @@ int OpenAt(int directory, const char* name, int flags, mode_t mode) {
   return fd;
 }
 
-Handle Duplicate(const Handle& handle) {
-  return Handle(fcntl(handle.get(), F_DUPFD_CLOEXEC, 0));
+Handle Duplicate(int handle) {
+  return Handle(fcntl(handle, F_DUPFD_CLOEXEC, 0));
 }
 
 void FailBecause(std::string_view action, int error) {

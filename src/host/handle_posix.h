@@ -44,7 +44,7 @@ class Handle {
 int OpenAt(int directory, const char* name, int flags, mode_t mode = 0);
 
 // A second descriptor of `handle`'s file; invalid where none could be had.
-Handle Duplicate(const Handle& handle);
+Handle Duplicate(int handle);
 
 // Raises a Failure for the host error `error` met while trying to `action`:
 // "cannot <action>: <the host's text>", or "the disk is full" for the errors

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -63,18 +64,37 @@ std::string_view WithoutLastCharacters(std::string_view name,
   return name.substr(0, end);
 }
 
+// Whether `error`, from fchown, means that the file system or its server
+// keeps no such owner or group (a FAT file system, a server that maps root
+// to nobody, an owner that a user namespace cannot map), as cp takes it;
+// any other error is a failure.
+bool KeepsNoSuchOwner(int error) {
+  return error == EPERM || error == EINVAL || error == ENOSYS ||
+         error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// renameat2 with RENAME_NOREPLACE: the result and errno are its own, EINVAL
+// or ENOSYS where the file system or the kernel cannot.
+int RenameNoReplace(int directory, const char* from, const char* to) {
+#ifdef SYS_renameat2
+  return static_cast<int>(
+      syscall(SYS_renameat2, directory, from, directory, to, 1u << 0));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
 }  // namespace
 
 StopsHeld::StopsHeld() {
   sigset_t stops;
-  sigemptyset(&stops);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
-                           SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO}) {
-    sigaddset(&stops, signal);
+  sigfillset(&stops);
+  // Those whose default action is not to end the process go on as ever.
+  for (const int signal : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP,
+                           SIGTTIN, SIGTTOU, SIGKILL, SIGSTOP}) {
+    sigdelset(&stops, signal);
   }
-#ifdef SIGPWR
-  sigaddset(&stops, SIGPWR);
-#endif
   sigprocmask(SIG_BLOCK, &stops, &saved_);
 }
 
@@ -123,8 +143,10 @@ void NewFile::TakeAttributesOf(int old, const struct stat& info) {
   // Without the right to, the file stays the process's own, as any
   // editor's would; a file system without owners keeps none.
   const uid_t owner = privileged ? info.st_uid : static_cast<uid_t>(-1);
-  const int given = fchown(file_.get(), owner, info.st_gid);
-  static_cast<void>(given);
+  if (fchown(file_.get(), owner, info.st_gid) != 0 &&
+      !KeepsNoSuchOwner(errno)) {
+    FailBecause("keep its owner and group", errno);
+  }
   struct stat now;
   if (fstat(file_.get(), &now) != 0) FailBecause("keep its permissions", errno);
   // Set after the owner, whose change clears the set-ID bits.
@@ -153,16 +175,51 @@ void NewFile::Sync() {
   if (file_.Close() != 0) FailBecause("write it", errno);
 }
 
-void NewFile::RenameOver() {
+bool NewFile::RenameOver() {
   const int directory = place_.directory.get();
   if (renameat(directory, name_.c_str(), directory, place_.name.c_str()) != 0) {
     FailBecause("rename the new file over it", errno);
   }
+  Renamed();
+  return true;
+}
+
+bool NewFile::RenameIntoEmptyName() {
+  const int directory = place_.directory.get();
+  const char* name = place_.name.c_str();
+  if (RenameNoReplace(directory, name_.c_str(), name) == 0) {
+    Renamed();
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    FailBecause("rename the new file into its place", errno);
+  }
+  // A file system that cannot rename so may still link: a link fails
+  // where the name is taken.
+  if (linkat(directory, name_.c_str(), directory, name, 0) == 0) {
+    unlinkat(directory, name_.c_str(), 0);
+    Renamed();
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP &&
+      errno != EMLINK) {
+    FailBecause("link the new file into its place", errno);
+  }
+  // One that can do neither (FAT, say) is asked just before the rename.
+  struct stat there;
+  if (fstatat(directory, name, &there, AT_SYMLINK_NOFOLLOW) == 0) return false;
+  if (errno != ENOENT) FailBecause("look it up", errno);
+  return RenameOver();
+}
+
+void NewFile::Renamed() {
   name_.clear();
   // Once the rename is done, every reader sees the new file; a failed sync
   // of the directory changes nothing of that, so it is not a failure (nor
   // is a directory that could only be opened to pass through).
-  fsync(directory);
+  fsync(place_.directory.get());
 }
 
 }  // namespace crcsmth

@@ -14,9 +14,11 @@
 
 namespace crcsmth {
 
-// Holds back the signals that end a run, from the keyboard or from another
-// process, while a new file stands beside its target, so that no run leaves
-// one behind; they take effect once it is renamed or gone.
+// Holds back every signal whose default action ends the process and that
+// can be held (all but SIGKILL), from the keyboard or from another process,
+// while a new file stands beside its target, so that no run leaves one
+// behind; they take effect once it is renamed or gone. A crash of the
+// program itself still ends it at once.
 class StopsHeld {
  public:
   StopsHeld();
@@ -62,11 +64,19 @@ class NewFile {
   // Syncs the file to disk and closes it.
   void Sync();
 
-  // Renames the file over the entry and syncs the directory.
-  // REQUIRES: Sync().
-  void RenameOver();
+  // Renames the file over the entry, whatever it holds now, and syncs the
+  // directory. Returns true. REQUIRES: Sync().
+  bool RenameOver();
+
+  // Gives the file the entry's name where no other file has it, and syncs
+  // the directory; false, leaving the file to go with the object, where
+  // another has the name now. REQUIRES: Sync().
+  bool RenameIntoEmptyName();
 
  private:
+  // The file has the entry's name now.
+  void Renamed();
+
   const Place& place_;
   Handle file_;
   std::string name_;

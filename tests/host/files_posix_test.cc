@@ -124,6 +124,7 @@ TEST_F(PosixFilesTest, SeveralNamesThatMatchAPartFail) {
 TEST_F(PosixFilesTest, FailureReasonsNameNoPath) {
   fs::create_directory("tracks");
   fs::create_directory("SUMMER.cel");
+  ASSERT_EQ(mkfifo("PIPE.cel", 0644), 0);
   fs::create_symlink("nowhere/real.trk", "DANGLING.trk");
   WriteBytes("READONLY.trk", "old");
   ASSERT_EQ(chmod("READONLY.trk", 0444), 0);
@@ -145,10 +146,14 @@ TEST_F(PosixFilesTest, FailureReasonsNameNoPath) {
        },
        "no such directory: out"},
       {"directory_as_a_file", [] { InputFile::Open("SUMMER.cel"); },
-       "not a regular file"},
+       "a directory, not a file"},
       {"directory_as_a_target",
        [] { ReplaceWholeFile("SUMMER.cel", {Piece("x")}); },
-       "not a regular file"},
+       "a directory, not a file"},
+      {"fifo_as_a_file", [] { InputFile::Open("PIPE.cel"); },
+       "a FIFO (a named pipe), not a file"},
+      {"fifo_as_a_target", [] { ReplaceWholeFile("PIPE.cel", {Piece("x")}); },
+       "a FIFO (a named pipe), not a file"},
       {"dangling_link_read", [] { InputFile::Open("DANGLING.trk"); },
        "a link that leads to no file"},
       {"dangling_link_replaced",
@@ -169,8 +174,8 @@ TEST_F(PosixFilesTest, FailureReasonsNameNoPath) {
     EXPECT_EQ(ReasonOf(c.call), c.reason) << c.name;
   }
   EXPECT_EQ(ListNames("."),
-            (std::set<std::string>{"DANGLING.trk", "READONLY.trk", "SAME.trk",
-                                   "SUMMER.cel", "tracks"}));
+            (std::set<std::string>{"DANGLING.trk", "PIPE.cel", "READONLY.trk",
+                                   "SAME.trk", "SUMMER.cel", "tracks"}));
   EXPECT_EQ(ReadBytes("READONLY.trk"), "old");
   EXPECT_EQ(ReadBytes("SAME.trk"), "same");
 }

@@ -321,7 +321,37 @@ TEST_F(MetadataTest, WhatTheFileSystemCannotHoldIsLeftOut) {
          std::string("inject=fchown,fchmod,fsetxattr:error=") + c.error},
         {"-a", "x"});
     if (!traced.traced()) GTEST_SKIP() << "no strace here";
-    EXPECT_GE(traced.Find("fchmod("), 0) << c.error;
+    if (c.status == 0) {
+      EXPECT_GE(traced.Find("fchmod("), 0) << c.error;
+    }
+    EXPECT_EQ(traced.run().status, c.status) << c.error;
+    EXPECT_EQ(ReadBytes(list), c.status == 0 ? kAdded : kList) << c.error;
+    EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"}) << c.error;
+  }
+}
+
+// Of the errors of keeping the owner and group, only those that mean that
+// the file system or its server keeps no such owner are passed over (root
+// mapped to nobody on a network share, an owner a user namespace cannot
+// map); a device error or a full group quota fails the run, the old file
+// kept with its owner and group.
+TEST_F(MetadataTest, OwnerThatCannotBeKeptForWantOfRoomFailsTheRun) {
+  const struct {
+    const char* error;
+    int status;
+  } cases[] = {{"EPERM", 0},      {"EINVAL", 0}, {"ENOSYS", 0},
+               {"EOPNOTSUPP", 0}, {"EIO", 1},    {"EDQUOT", 1},
+               {"ENOSPC", 1},     {"EROFS", 1}};
+  for (const auto& c : cases) {
+    const fs::path list = At("tracks.lst");
+    WriteBytes(list, kList);
+    const TracedRun traced(
+        dir_.path(),
+        {"-e", "trace=fchown", "-e",
+         std::string("inject=fchown:error=") + c.error},
+        {"-a", "x"});
+    if (!traced.traced()) GTEST_SKIP() << "no strace here";
+    EXPECT_GE(traced.Find("fchown("), 0) << c.error;
     EXPECT_EQ(traced.run().status, c.status) << c.error;
     EXPECT_EQ(ReadBytes(list), c.status == 0 ? kAdded : kList) << c.error;
     EXPECT_EQ(ListNames(dir_.path()), Names{"tracks.lst"}) << c.error;

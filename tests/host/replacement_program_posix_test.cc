@@ -197,7 +197,17 @@ TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
     const int synced = traced.Find("fsync(" + file + ")", created);
     const int renamed = traced.Find("rename", created);
     ASSERT_GE(renamed, 0) << arguments[0];
-    EXPECT_EQ(traced.Line(renamed).find("renameat(" + directory + ", "), 0u)
+    // A new image is renamed only into a free name (renameat2), an
+    // existing list over the old one.
+    EXPECT_EQ(traced.Line(renamed).find(arguments[0] == "-c"
+                                            ? "renameat2(" + directory + ", "
+                                            : "renameat(" + directory + ", "),
+              0u)
+        << traced.Line(renamed);
+    EXPECT_NE(traced.Line(renamed).find(arguments[0] == "-c"
+                                            ? "RENAME_NOREPLACE) = 0"
+                                            : ") = 0"),
+              std::string::npos)
         << traced.Line(renamed);
     EXPECT_NE(traced.Line(renamed).find(", " + directory + ", \""),
               std::string::npos)
