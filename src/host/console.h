@@ -36,8 +36,12 @@ bool WriteStandardOutputBytes(std::span<const std::byte> bytes);
 // rather than from a Command Prompt, a script or a pipe. Never elsewhere.
 bool HasConsoleOfItsOwn();
 
-// True when both standard input and standard output are the console.
+// True when standard input, output and error are all the console.
 bool StandardStreamsAreConsole();
+
+// True when standard output is a terminal (a console on Windows), where a
+// file's bytes would only garble the screen.
+bool StandardOutputIsTerminal();
 
 // Discards the keys typed so far, then waits for one key press on standard
 // input. REQUIRES: StandardStreamsAreConsole().

@@ -78,8 +78,11 @@ bool WriteStandardOutputBytes(std::span<const std::byte> bytes) {
 bool HasConsoleOfItsOwn() { return false; }
 
 bool StandardStreamsAreConsole() {
-  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 &&
+         isatty(STDERR_FILENO) == 1;
 }
+
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 void WaitForKey() {
   termios saved;

@@ -140,7 +140,12 @@ bool HasConsoleOfItsOwn() {
 
 bool StandardStreamsAreConsole() {
   return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
-         IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+         IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) &&
+         IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+bool StandardOutputIsTerminal() {
+  return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
 void WaitForKey() {

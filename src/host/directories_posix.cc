@@ -142,8 +142,7 @@ int RunDirectory(const std::string& path) {
 
 Place PlaceOf(const std::string& path) {
   auto [directory, name] = SplitPath(path);
-  Place place{Duplicate(RunDirectory(directory)),
-              std::move(name)};
+  Place place{Duplicate(RunDirectory(directory)), std::move(name)};
   if (!place.directory.valid()) FailBecause("enter its directory", errno);
   return place;
 }

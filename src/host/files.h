@@ -49,7 +49,10 @@ class InputFile {
   // cannot be read. Never creates a file.
   static InputFile Open(std::string_view name, NameRule rule = NameRule::kDos);
 
-  // One owner closes the file; Open's result needs no copy or move.
+  // One owner closes the file; a moved-from one holds none.
+  InputFile(InputFile&& other) noexcept : handle_(other.handle_) {
+    other.handle_ = kNoHandle;
+  }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
@@ -70,6 +73,9 @@ class InputFile {
   explicit InputFile(std::intptr_t handle) : handle_(handle) {}
 
  private:
+  // No host's handle: -1 is no descriptor, and Windows's invalid handle.
+  static constexpr std::intptr_t kNoHandle = -1;
+
   std::intptr_t handle_;  // the host's own handle of the open file
 };
 

@@ -155,9 +155,9 @@ bool OpenExistingTarget(const Place& place, Target& target) {
       FailToOpen(directory, name, errno, "open it for writing");
     }
     std::optional<Place> holder =
-        S_ISLNK(named.st_mode)
-            ? FollowLinks(place)
-            : std::optional<Place>(Place{Duplicate(place.directory.get()), name});
+        S_ISLNK(named.st_mode) ? FollowLinks(place)
+                               : std::optional<Place>(Place{
+                                     Duplicate(place.directory.get()), name});
     // The rename replaces whatever that name holds, so it must be the file
     // the kernel opened, not a link (nor a file put there since).
     if (holder && holder->directory.valid() &&
@@ -173,7 +173,8 @@ bool OpenExistingTarget(const Place& place, Target& target) {
 // `source`, the file being read; another user's file that the kernel
 // protects in a sticky directory; or one that `check` refuses.
 void ExpectReplaceable(const Target& old, const Replacing& how) {
-  if (how.source != nullptr && how.source->Identity() == IdentityOfStat(old.info)) {
+  if (how.source != nullptr &&
+      how.source->Identity() == IdentityOfStat(old.info)) {
     Fail("it is the file being read, which is never replaced");
   }
   if (ProtectedInStickyDirectory(old.place.directory.get(), old.info)) {
@@ -209,8 +210,7 @@ std::string JoinPath(const std::string& directory, std::string_view part) {
 
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part) {
-  std::optional<std::string> found =
-      FindEntryIn(RunDirectory(directory), part);
+  std::optional<std::string> found = FindEntryIn(RunDirectory(directory), part);
   if (found) return JoinPath(directory, *found);
   return std::nullopt;
 }
@@ -258,7 +258,9 @@ std::intptr_t OpenForReading(const std::string& path) {
   return file.Release();
 }
 
-InputFile::~InputFile() { close(static_cast<int>(handle_)); }
+InputFile::~InputFile() {
+  if (handle_ != kNoHandle) close(static_cast<int>(handle_));
+}
 
 FileIdentity InputFile::Identity() const {
   struct stat info;

@@ -192,7 +192,9 @@ std::intptr_t OpenForReading(const std::string& path) {
   return reinterpret_cast<std::intptr_t>(file.Release());
 }
 
-InputFile::~InputFile() { CloseHandle(reinterpret_cast<HANDLE>(handle_)); }
+InputFile::~InputFile() {
+  if (handle_ != kNoHandle) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
 
 FileIdentity InputFile::Identity() const {
   BY_HANDLE_FILE_INFORMATION info;

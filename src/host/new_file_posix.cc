@@ -91,8 +91,8 @@ StopsHeld::StopsHeld() {
   sigset_t stops;
   sigfillset(&stops);
   // Those whose default action is not to end the process go on as ever.
-  for (const int signal : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP,
-                           SIGTTIN, SIGTTOU, SIGKILL, SIGSTOP}) {
+  for (const int signal : {SIGCHLD, SIGCONT, SIGURG, SIGWINCH, SIGTSTP, SIGTTIN,
+                           SIGTTOU, SIGKILL, SIGSTOP}) {
     sigdelset(&stops, signal);
   }
   sigprocmask(SIG_BLOCK, &stops, &saved_);

@@ -1,7 +1,6 @@
 #include "trkpng/output_checks.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "dos/dos_name.h"
 #include "failure/failure.h"
@@ -13,32 +12,12 @@ namespace {
 constexpr char kTrackNameHint[] =
     "; give the track image a name of its own with -o NAME.trk";
 
-std::optional<FileIdentity> IdentityOrNone(std::string_view name,
-                                           NameRule rule) {
+// Whether the file `existing` holds what `replaceable` lets `with` replace.
+// What cannot be read cannot be known to be safe to replace.
+bool HoldsReplaceable(const InputFile& existing, Replaceable replaceable,
+                      std::span<const std::byte> with) {
   try {
-    return IdentityOf(name, rule);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
-
-bool Holds(const std::vector<FileIdentity>& files,
-           const FileIdentity& identity) {
-  return std::find(files.begin(), files.end(), identity) != files.end();
-}
-
-// Whether the file `output` now holds what `replaceable` lets `pieces`
-// replace. What cannot be read cannot be known to be safe to replace.
-bool HoldsReplaceable(
-    const std::string& output, NameRule rule, Replaceable replaceable,
-    std::initializer_list<std::span<const std::byte>> pieces) {
-  std::vector<std::byte> with;
-  for (const std::span<const std::byte> piece : pieces) {
-    with.insert(with.end(), piece.begin(), piece.end());
-  }
-  try {
-    const InputFile old = InputFile::Open(output, rule);
-    return MayReplace(replaceable, ReadWholePng(old), with);
+    return MayReplace(replaceable, ReadWholePng(existing), with);
   } catch (const Failure&) {
     return false;
   }
@@ -58,34 +37,34 @@ void ExpectTrackName(const std::string& output) {
   }
 }
 
-void OutputChecks::NoteInput(std::string_view name, NameRule rule) {
-  if (const auto identity = IdentityOrNone(name, rule)) {
-    inputs_.push_back(*identity);
+void OutputChecks::NoteInput(const InputFile& file) {
+  inputs_.push_back(file.Identity());
+}
+
+void OutputChecks::NoteWritten(const std::string& output, NameRule rule) {
+  try {
+    written_.push_back(InputFile::Open(output, rule));
+  } catch (const Failure&) {
+    // Gone already, or not readable: nothing of this run to keep it from.
   }
 }
 
-void OutputChecks::NoteWritten(std::string_view output, NameRule rule) {
-  if (const auto identity = IdentityOrNone(output, rule)) {
-    written_.push_back(*identity);
-  }
-}
-
-void OutputChecks::ExpectWritable(
-    const std::string& output, NameRule rule, Replaceable replaceable,
-    bool force,
-    std::initializer_list<std::span<const std::byte>> pieces) const {
-  const std::optional<FileIdentity> existing = IdentityOf(output, rule);
-  if (!existing) return;
-  if (Holds(inputs_, *existing)) {
+void OutputChecks::ExpectReplaceable(const InputFile& existing,
+                                     Replaceable replaceable, bool force,
+                                     std::span<const std::byte> with) const {
+  const FileIdentity identity = existing.Identity();
+  if (std::find(inputs_.begin(), inputs_.end(), identity) != inputs_.end()) {
     Fail(
         "is a file this run reads, which it never replaces; name another "
         "with -o");
   }
-  if (Holds(written_, *existing)) {
+  if (std::any_of(written_.begin(), written_.end(), [&](const InputFile& file) {
+        return file.Identity() == identity;
+      })) {
     Fail("was written by this run already; name another with -o");
   }
   if (force || replaceable == Replaceable::kAlways ||
-      HoldsReplaceable(output, rule, replaceable, pieces)) {
+      HoldsReplaceable(existing, replaceable, with)) {
     return;
   }
   if (replaceable == Replaceable::kSameContent) {

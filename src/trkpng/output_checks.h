@@ -2,10 +2,8 @@
 #define CRCSMTH_TRKPNG_OUTPUT_CHECKS_H_
 
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/files.h"
@@ -19,27 +17,28 @@ namespace crcsmth {
 // to name the track otherwise.
 void ExpectTrackName(const std::string& output);
 
-// The files a run reads and has written, so that no output replaces one of
-// them, nor anything else it may not replace.
+// The files a run reads and has written, each held open while the run
+// needs to tell it from others (an open file's identity is its own), so
+// that no output replaces one of them, nor anything else it may not
+// replace.
 class OutputChecks {
  public:
-  // Notes the input `name`, looked up by `rule`, where it exists.
-  void NoteInput(std::string_view name, NameRule rule);
+  // Notes `file`, an input of the run.
+  void NoteInput(const InputFile& file);
 
-  // Notes that the run has written `output`.
-  void NoteWritten(std::string_view output, NameRule rule);
+  // Notes that the run has written `output`, looked up by `rule`, and
+  // holds it open.
+  void NoteWritten(const std::string& output, NameRule rule);
 
-  // Raises a Failure, before anything is written, where an existing
-  // `output` is an input of the run, was written by it already, or may not
-  // be replaced by `pieces` under `replaceable` (unless `force`).
-  void ExpectWritable(
-      const std::string& output, NameRule rule, Replaceable replaceable,
-      bool force,
-      std::initializer_list<std::span<const std::byte>> pieces) const;
+  // Raises a Failure where the existing file `existing`, open for reading,
+  // is an input of the run, was written by it already, or may not be
+  // replaced by `with` under `replaceable` (unless `force`).
+  void ExpectReplaceable(const InputFile& existing, Replaceable replaceable,
+                         bool force, std::span<const std::byte> with) const;
 
  private:
-  std::vector<FileIdentity> inputs_;   // every input that exists
-  std::vector<FileIdentity> written_;  // every file written so far
+  std::vector<FileIdentity> inputs_;  // every input open
+  std::vector<InputFile> written_;    // every file written so far
 };
 
 }  // namespace crcsmth

@@ -7,10 +7,16 @@ namespace crcsmth {
 
 void WriteOutput(const std::string& output,
                  std::initializer_list<std::span<const std::byte>> pieces,
-                 NameRule rule, const InputFile* source) {
+                 NameRule rule,
+                 const std::function<void(const InputFile&)>& check) {
   if (output != "-") {
-    ReplaceWholeFile(output, pieces, source, rule);
+    ReplaceWholeFile(output, pieces, {.rule = rule, .check = check});
     return;
+  }
+  if (StandardOutputIsTerminal()) {
+    Fail(
+        "standard output is a terminal, where a file's bytes would only "
+        "garble the screen; send them to a file or a pipe (-o - > FILE)");
   }
   for (const std::span<const std::byte> piece : pieces) {
     if (!WriteStandardOutputBytes(piece)) {

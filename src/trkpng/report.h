@@ -2,10 +2,16 @@
 #define CRCSMTH_TRKPNG_REPORT_H_
 
 #include <string>
+#include <string_view>
 
 #include "failure/failure.h"
 
 namespace crcsmth {
+
+// `text` with every control character shown escaped, as ls -b shows it
+// (\t, \n, \r, else \ and three octal digits: ESC is \033), so that a
+// file's name never speaks to the terminal.
+std::string Escaped(std::string_view text);
 
 // What a run says on standard error: a line for each file that failed, and
 // the notes; and whether anything failed, for the exit status.
@@ -28,7 +34,7 @@ class Report {
   // From here on, a failure is about the file `name`.
   void About(const std::string& name) { file_ = name; }
 
-  // Says "trkpng: " and `line`, on one line whatever it holds.
+  // Says "trkpng: " and `line`, on one line whatever it holds (Escaped).
   void Say(const std::string& line) const;
 
   bool failed() const { return failed_; }

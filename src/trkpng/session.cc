@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "failure/failure.h"
 #include "import/diff_picture.h"
 #include "import/import.h"
 #include "palette_files/palette_files.h"
@@ -21,42 +22,58 @@ NameRule RuleOf(const Input& input) {
 }  // namespace
 
 int Session::Run() {
+  // Every input is opened before anything is written, so that no output,
+  // a palette's among them, can replace one.
+  OpenInputs();
   for (const std::string& palette : request_.palettes) {
     report_.Attempt(palette, [&] { WritePalette(palette); });
   }
-  for (const Input& input : request_.inputs) {
-    checks_.NoteInput(input.name, RuleOf(input));
-  }
-  for (const Input& input : request_.inputs) {
-    report_.Attempt(input.name, [&] { Convert(input); });
+  for (std::size_t i = 0; i < request_.inputs.size(); ++i) {
+    const Input& input = request_.inputs[i];
+    report_.Attempt(input.name, [&] { Convert(input, opened_[i]); });
   }
   return report_.failed() ? 1 : 0;
 }
 
-void Session::Convert(const Input& input) {
-  const std::string output = request_.output.value_or(DefaultOutput(input));
-  if (input.kind == Kind::kPng) {
-    Import(input, output);
-  } else {
-    Preview(input, output);
+void Session::OpenInputs() {
+  for (const Input& input : request_.inputs) {
+    Opened& opened = opened_.emplace_back();
+    try {
+      opened.file.emplace(InputFile::Open(input.name, RuleOf(input)));
+      checks_.NoteInput(*opened.file);
+    } catch (const Failure& failure) {
+      opened.file.reset();
+      opened.failure = failure.what();
+    }
   }
 }
 
-void Session::Preview(const Input& input, const std::string& output) {
-  static Canvas canvas;
-  const InputFile file = InputFile::Open(input.name, NameRule::kDosFile);
-  DrawPreviewInput(file, input.kind, canvas);
-  const std::vector<std::byte> png = EncodePreview(canvas, request_.scale);
-  Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng, &file);
-}
-
-void Session::Import(const Input& input, const std::string& output) {
-  if (output != "-") {
+void Session::Convert(const Input& input, const Opened& opened) {
+  const std::string output = request_.output.value_or(DefaultOutput(input));
+  // A track image's name is checked before its input is said to fail.
+  if (input.kind == Kind::kPng && output != "-") {
     report_.About(output);
     ExpectTrackName(output);
     report_.About(input.name);
   }
-  const InputFile file = InputFile::Open(input.name, NameRule::kHost);
+  if (!opened.file) Fail(opened.failure);
+  if (input.kind == Kind::kPng) {
+    Import(input, *opened.file, output);
+  } else {
+    Preview(input, *opened.file, output);
+  }
+}
+
+void Session::Preview(const Input& input, const InputFile& file,
+                      const std::string& output) {
+  static Canvas canvas;
+  DrawPreviewInput(file, input.kind, canvas);
+  const std::vector<std::byte> png = EncodePreview(canvas, request_.scale);
+  Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng);
+}
+
+void Session::Import(const Input& input, const InputFile& file,
+                     const std::string& output) {
   const ImportResult imported = ImportPng(
       ReadWholePng(file),
       {.dither = request_.dither, .keep_indices = request_.keep_indices});
@@ -68,12 +85,12 @@ void Session::Import(const Input& input, const std::string& output) {
           {std::as_bytes(std::span(kTrackImageHeader)),
            std::as_bytes(
                canvas.ReadCanvasBytes(kTrackImageOffset, kTrackImageLength))},
-          NameRule::kDosFile, Replaceable::kAlways, &file);
+          NameRule::kDosFile, Replaceable::kAlways);
   if (request_.diff) {
     report_.About(*request_.diff);
     const std::vector<std::byte> diff = EncodeDiff(imported, request_.scale);
     Deliver(input, *request_.diff, {diff}, NameRule::kHost,
-            Replaceable::kDiffPng, &file);
+            Replaceable::kDiffPng);
   }
   report_.About(input.name);
   if (!request_.quiet) {
@@ -86,18 +103,22 @@ void Session::Import(const Input& input, const std::string& output) {
 void Session::WritePalette(const std::string& name) {
   const std::vector<std::byte> bytes = PaletteFile(*PaletteFormatOf(name));
   Deliver({name, Kind::kPng}, name, {bytes}, NameRule::kHost,
-          Replaceable::kSameContent, nullptr);
+          Replaceable::kSameContent);
 }
 
 void Session::Deliver(const Input& input, const std::string& output,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      NameRule rule, Replaceable replaceable,
-                      const InputFile* source) {
+                      NameRule rule, Replaceable replaceable) {
   report_.About(output);
-  if (output != "-") {
-    checks_.ExpectWritable(output, rule, replaceable, request_.force, pieces);
+  std::vector<std::byte> with;
+  if (replaceable != Replaceable::kAlways && !request_.force) {
+    for (const std::span<const std::byte> piece : pieces) {
+      with.insert(with.end(), piece.begin(), piece.end());
+    }
   }
-  WriteOutput(output, pieces, rule, source);
+  WriteOutput(output, pieces, rule, [&](const InputFile& existing) {
+    checks_.ExpectReplaceable(existing, replaceable, request_.force, with);
+  });
   if (output == "-") return;
   checks_.NoteWritten(output, rule);
   if (own_console_) report_.Say(input.name + ": wrote " + output);

@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "host/files.h"
 #include "trkpng/arguments.h"
@@ -21,25 +23,36 @@ class Session {
   Session(const Request& request, bool own_console)
       : request_(request), own_console_(own_console) {}
 
-  // Writes every palette, then converts every input in order; a file that
-  // fails is reported and the others go on. Returns the exit status: 0
-  // where every file was written, else 1.
+  // Opens every input, writes every palette, then converts every input in
+  // order; a file that fails is reported and the others go on. Returns the
+  // exit status: 0 where every file was written, else 1.
   int Run();
 
  private:
-  void Convert(const Input& input);
-  void Preview(const Input& input, const std::string& output);
-  void Import(const Input& input, const std::string& output);
+  // An input as the run opened it, once, at its start: the file, held open
+  // to the end of the run, or why it could not be opened.
+  struct Opened {
+    std::optional<InputFile> file;
+    std::string failure;
+  };
+
+  void OpenInputs();
+  void Convert(const Input& input, const Opened& opened);
+  void Preview(const Input& input, const InputFile& file,
+               const std::string& output);
+  void Import(const Input& input, const InputFile& file,
+              const std::string& output);
   void WritePalette(const std::string& name);
 
   // Writes `pieces` to `output` where the checks let it; from here on a
   // failure is the output's.
   void Deliver(const Input& input, const std::string& output,
                std::initializer_list<std::span<const std::byte>> pieces,
-               NameRule rule, Replaceable replaceable, const InputFile* source);
+               NameRule rule, Replaceable replaceable);
 
   const Request& request_;
   const bool own_console_;
+  std::vector<Opened> opened_;  // one for each input, in order
   OutputChecks checks_;
   Report report_;
 };

@@ -1,11 +1,11 @@
 #include "trkpng/trkpng.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "host/console.h"
 #include "trkpng/arguments.h"
+#include "trkpng/report.h"
 #include "trkpng/session.h"
 
 namespace crcsmth {
@@ -77,10 +77,8 @@ int RunWithRequest(const CommandArguments& arguments, bool own_console) {
   } catch (const UsageError& error) {
     // A double-click names no file: that asks how to use the program.
     if (own_console && arguments.words.empty()) return Show(kDropHelp);
-    std::string reason = error.reason;
-    std::replace(reason.begin(), reason.end(), '\n', ' ');
-    WriteText(TextStream::kError,
-              "trkpng: " + reason + " (trkpng --help tells more)\n");
+    WriteText(TextStream::kError, "trkpng: " + Escaped(error.reason) +
+                                      " (trkpng --help tells more)\n");
     return 2;
   }
   if (request.help) return Show(kHelp);

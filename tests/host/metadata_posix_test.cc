@@ -339,17 +339,15 @@ TEST_F(MetadataTest, OwnerThatCannotBeKeptForWantOfRoomFailsTheRun) {
   const struct {
     const char* error;
     int status;
-  } cases[] = {{"EPERM", 0},      {"EINVAL", 0}, {"ENOSYS", 0},
-               {"EOPNOTSUPP", 0}, {"EIO", 1},    {"EDQUOT", 1},
-               {"ENOSPC", 1},     {"EROFS", 1}};
+  } cases[] = {{"EPERM", 0}, {"EINVAL", 0}, {"ENOSYS", 0}, {"EOPNOTSUPP", 0},
+               {"EIO", 1},   {"EDQUOT", 1}, {"ENOSPC", 1}, {"EROFS", 1}};
   for (const auto& c : cases) {
     const fs::path list = At("tracks.lst");
     WriteBytes(list, kList);
-    const TracedRun traced(
-        dir_.path(),
-        {"-e", "trace=fchown", "-e",
-         std::string("inject=fchown:error=") + c.error},
-        {"-a", "x"});
+    const TracedRun traced(dir_.path(),
+                           {"-e", "trace=fchown", "-e",
+                            std::string("inject=fchown:error=") + c.error},
+                           {"-a", "x"});
     if (!traced.traced()) GTEST_SKIP() << "no strace here";
     EXPECT_GE(traced.Find("fchown("), 0) << c.error;
     EXPECT_EQ(traced.run().status, c.status) << c.error;

@@ -204,9 +204,8 @@ TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
                                             : "renameat(" + directory + ", "),
               0u)
         << traced.Line(renamed);
-    EXPECT_NE(traced.Line(renamed).find(arguments[0] == "-c"
-                                            ? "RENAME_NOREPLACE) = 0"
-                                            : ") = 0"),
+    EXPECT_NE(traced.Line(renamed).find(
+                  arguments[0] == "-c" ? "RENAME_NOREPLACE) = 0" : ") = 0"),
               std::string::npos)
         << traced.Line(renamed);
     EXPECT_NE(traced.Line(renamed).find(", " + directory + ", \""),
