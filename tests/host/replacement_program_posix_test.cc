@@ -2,6 +2,7 @@
 // ACLs and extended attributes on a POSIX host.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,12 +223,26 @@ TEST_F(ReplacementTest, NewFileIsSyncedBeforeTheRenameAndTheDirectoryAfter) {
 // A signal that ends a run, arriving while the new file stands beside the
 // target (here at its first sync), leaves the old or the new bytes and no
 // stray file: it takes effect only once the new file is renamed or gone.
+// Real-time signals too, and an SIGABRT or SIGSYS that another process
+// sends (strace logs real-time signals by their place after SIGRTMIN, 32).
 TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
   const std::string added = "SUMMER\r\nX\r\n\r\n\r\n";
   const std::string removed = "\r\n\r\n";
-  for (const char* signal :
-       {"SIGTERM", "SIGINT", "SIGHUP", "SIGQUIT", "SIGUSR1", "SIGUSR2",
-        "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGXCPU", "SIGPWR", "SIGIO"}) {
+  const struct {
+    const char* sent;
+    const char* logged;
+  } signals[] = {
+      {"SIGTERM", "SIGTERM"},     {"SIGINT", "SIGINT"},
+      {"SIGHUP", "SIGHUP"},       {"SIGQUIT", "SIGQUIT"},
+      {"SIGUSR1", "SIGUSR1"},     {"SIGUSR2", "SIGUSR2"},
+      {"SIGALRM", "SIGALRM"},     {"SIGVTALRM", "SIGVTALRM"},
+      {"SIGPROF", "SIGPROF"},     {"SIGXCPU", "SIGXCPU"},
+      {"SIGPWR", "SIGPWR"},       {"SIGIO", "SIGIO"},
+      {"SIGSTKFLT", "SIGSTKFLT"}, {"SIGSYS", "SIGSYS"},
+      {"SIGABRT", "SIGABRT"},     {"34", "SIGRT_2"},
+      {"50", "SIGRT_18"},         {"64", "SIGRT_32"},
+  };
+  for (const auto [sent, logged] : signals) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-a", "x"},
           {"-r", "summer"},
@@ -238,11 +253,11 @@ TEST_F(ReplacementTest, StopSignalDuringTheWriteLeavesNoNewFileBehind) {
       const TracedRun traced(
           dir_.path(),
           {"-e", "trace=fsync", "-e",
-           std::string("inject=fsync:signal=") + signal + ":when=1"},
+           std::string("inject=fsync:signal=") + sent + ":when=1"},
           arguments);
       if (!traced.traced()) GTEST_SKIP() << "no strace here";
-      const std::string what = signal + (" " + arguments[0]);
-      EXPECT_GE(traced.Find(std::string("--- ") + signal), 0) << what;
+      const std::string what = sent + (" " + arguments[0]);
+      EXPECT_GE(traced.Find(std::string("--- ") + logged), 0) << what;
       EXPECT_EQ(ListNames(dir_.path()),
                 (Names{"SUMMER.trk", "summer.cel", "tracks.lst"}))
           << what;
@@ -281,6 +296,61 @@ TEST_F(ReplacementTest, NewFileIsMadeBesideTheTargetItself) {
   EXPECT_EQ(ListNames(At("work")), Names{"tracks.lst"});
   EXPECT_EQ(ListNames(At("store")), Names{"real.lst"});
   EXPECT_EQ(ReadBytes(At("store/real.lst")), "SUMMER\r\nX\r\n\r\n\r\n");
+}
+
+// What a watcher of `path` (an editor, a sync tool) is told of a write
+// to it, a change of its attributes or its close after writing, from now
+// until Events() is asked.
+class Watch {
+ public:
+  explicit Watch(const fs::path& path)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(fd_, path.c_str(),
+                                IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE),
+              0);
+  }
+  ~Watch() { close(fd_); }
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+  std::uint32_t Events() const {
+    alignas(inotify_event) char buffer[4096];
+    std::uint32_t events = 0;
+    for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        events |= event->mask;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return events;
+  }
+
+ private:
+  int fd_;
+};
+
+// A run that fails leaves its target looking as unchanged as it is: no
+// watcher hears of a write or a close after writing (a full disk here,
+// where the new file cannot be written), though the target is opened to
+// be read; a run that succeeds changes another file in its place.
+TEST_F(ReplacementTest, FailedRunTellsNoWatcherOfAChange) {
+  WriteBytes(At("tracks.lst"), kList);
+  WriteBytes(At("summer.cel"), kPicture);
+  WriteBytes(At("SUMMER.trk"), "old image");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-a", "x"}, {"-c", "summer"}}) {
+    const fs::path target =
+        At(arguments[0] == "-a" ? "tracks.lst" : "SUMMER.trk");
+    const Watch watch(target);
+    const RunResult run = RunCrcsmth(
+        arguments,
+        {.directory = dir_.path(), .limits = {.file_size_limit = 4}});
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_EQ(watch.Events(), 0u) << arguments[0];
+  }
+  EXPECT_TRUE(ReadBytes(At("SUMMER.trk")) == "old image");
+  EXPECT_EQ(ReadBytes(At("tracks.lst")), kList);
 }
 
 }  // namespace

@@ -102,6 +102,69 @@ TEST_F(SharedDirectoryTest, DirectorySwappedAfterTheCheckMovesNothing) {
   }
 }
 
+// The same swap, made right after root's run has read the picture, before
+// it so much as looks for the image: the picture's directory, opened once,
+// is where the image goes, whether one was there already or not.
+TEST_F(SharedDirectoryTest, DirectorySwappedAfterThePictureIsReadMovesNothing) {
+  for (const bool image_there : {true, false}) {
+    const fs::path home = At(image_there ? "home" : "home_of_a_new_image");
+    fs::create_directories(home / "att/sub");
+    WriteBytes(home / "att/sub/summer.cel", kPicture);
+    if (image_there) WriteBytes(home / "att/sub/SUMMER.trk", "their image");
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(home)) {
+      testing::GiveToUnprivilegedUser(entry.path());
+    }
+    testing::GiveToUnprivilegedUser(home);
+    const auto swap = [&](const fs::path& log) {
+      ASSERT_TRUE(testing::WaitForLogText(log, "pread64", 20));
+      AsAnotherUser([&] {
+        fs::rename(home / "att/sub", home / "att/checked");
+        fs::create_directory_symlink(Victim().parent_path(), home / "att/sub");
+      });
+    };
+    const TracedRun traced(home,
+                           {"-e", "trace=pread64", "-e",
+                            "inject=pread64:delay_exit=2000000:when=1"},
+                           {"-c", "att/sub/summer"}, swap);
+    if (!traced.traced()) GTEST_SKIP() << "no strace here";
+    ExpectVictimUntouched();
+    EXPECT_EQ(traced.run().status, 0) << image_there;
+    EXPECT_EQ(ReadBytes(home / "att/checked/SUMMER.trk").size(), kImageSize)
+        << image_there;
+    EXPECT_EQ(ListNames(home / "att/checked"),
+              (Names{"SUMMER.trk", "summer.cel"}))
+        << image_there;
+  }
+}
+
+// Where the look-up found no image, another user's file that takes the name
+// before the rename is never replaced unlooked-at: it goes through the
+// rules for an existing file, and fs.protected_regular keeps root from it
+// in a sticky directory, as it keeps root's shell.
+TEST_F(SharedDirectoryTest,
+       ImageThatAppearsDuringTheWriteIsNotReplacedUnasked) {
+  const KernelSetting protect("/proc/sys/fs/protected_regular", "1");
+  if (!protect.set()) GTEST_SKIP() << "cannot set fs.protected_regular";
+  const fs::path shared = At("shared");
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  WriteBytes(shared / "summer.cel", kPicture);
+  const auto plant = [&](const fs::path& log) {
+    ASSERT_TRUE(testing::WaitForLogText(log, "fsync", 20));
+    AsAnotherUser([&] { WriteBytes(shared / "SUMMER.trk", "their image"); });
+  };
+  const TracedRun traced(
+      shared,
+      {"-e", "trace=fsync", "-e", "inject=fsync:delay_exit=2000000:when=1"},
+      {"-c", "summer"}, plant);
+  if (!traced.traced()) GTEST_SKIP() << "no strace here";
+  EXPECT_EQ(traced.run().status, 1);
+  EXPECT_TRUE(ReadBytes(shared / "SUMMER.trk") == "their image");
+  EXPECT_NE(StatOf(shared / "SUMMER.trk").st_uid, 0u);
+  EXPECT_EQ(ListNames(shared), (Names{"SUMMER.trk", "summer.cel"}));
+}
+
 // Root has tracks/ in a shared sticky directory; another user makes TRACKS/,
 // the very name formed from "tracks/summer", with a picture of their own and
 // a link to a root-only file as the image. Root's run uses neither folder.

@@ -19,15 +19,17 @@ std::string StracePath();
 // One run of the built crcsmth under strace, with the system calls it logs.
 class TracedRun {
  public:
-  // Runs crcsmth with `arguments` in `directory`, strace given `trace`
-  // (its options: "-e", "trace=..." and the like). Where `meanwhile` is set,
-  // it is called with the log's path once the run has started, and the run
-  // is waited for after it returns. Nothing runs where there is no strace.
+  // Runs `program` (crcsmth by default) with `arguments` in `directory`,
+  // strace given `trace` (its options: "-e", "trace=..." and the like).
+  // Where `meanwhile` is set, it is called with the log's path once the run
+  // has started, and the run is waited for after it returns. Nothing runs
+  // where there is no strace.
   TracedRun(const std::filesystem::path& directory,
             const std::vector<std::string>& trace,
             const std::vector<std::string>& arguments,
             const std::function<void(const std::filesystem::path&)>& meanwhile =
-                nullptr);
+                nullptr,
+            const std::string& program = CRCSMTH_PROGRAM);
 
   bool traced() const { return !program_.empty(); }
   const RunResult& run() const { return run_; }

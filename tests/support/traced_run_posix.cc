@@ -40,7 +40,8 @@ TracedRun::TracedRun(
     const std::filesystem::path& directory,
     const std::vector<std::string>& trace,
     const std::vector<std::string>& arguments,
-    const std::function<void(const std::filesystem::path&)>& meanwhile)
+    const std::function<void(const std::filesystem::path&)>& meanwhile,
+    const std::string& program)
     : program_(StracePath()) {
   if (program_.empty()) return;
   const std::filesystem::path log = log_.path() / "log";
@@ -48,7 +49,7 @@ TracedRun::TracedRun(
   std::vector<std::string> words{"-qq", "-o", log, "-E",
                                  "ASAN_OPTIONS=detect_leaks=0"};
   words.insert(words.end(), trace.begin(), trace.end());
-  words.push_back(CRCSMTH_PROGRAM);
+  words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
   const RunOptions options{.directory = directory, .program = program_};
   const StartedRun started = StartRun(words, options);

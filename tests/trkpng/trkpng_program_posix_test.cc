@@ -1,15 +1,22 @@
 // What the built trkpng does where only a POSIX host can make the fault:
-// links, and a run out of memory.
+// links, FIFOs, a terminal, another user's swaps, and a run out of memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "support/child.h"
 #include "support/files.h"
 #include "support/png_files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
+#include "support/traced_run.h"
 
 namespace crcsmth {
 namespace {
@@ -62,6 +69,109 @@ TEST(TrkpngPosixTest, RunOutOfMemoryEndsWithOneLine) {
   EXPECT_FALSE(fs::exists(dir.path() / "big.trk"));
   // With room enough, the same file imports.
   EXPECT_EQ(RunTrkpng(dir.path(), {"-q", "big.png"}).status, 0);
+}
+
+// An output's name that is a directory or a FIFO is said for what it is,
+// whatever output it is, and nothing is written.
+TEST(TrkpngPosixTest, OutputThatIsNoFileIsSaidForWhatItIs) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "SUMMER.trk", kImage);
+  fs::create_directory(dir.path() / "folder.png");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.png").c_str(), 0644), 0);
+  const struct {
+    std::vector<std::string> arguments;
+    const char* said;
+  } cases[] = {
+      {{"SUMMER.trk", "-o", "folder.png"},
+       "trkpng: folder.png: a directory, not a file\n"},
+      {{"SUMMER.trk", "-o", "pipe.png"},
+       "trkpng: pipe.png: a FIFO (a named pipe), not a file\n"},
+      {{"--palette", "folder.png"},
+       "trkpng: folder.png: a directory, not a file\n"},
+      {{"--palette", "pipe.png"},
+       "trkpng: pipe.png: a FIFO (a named pipe), not a file\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunTrkpng(dir.path(), c.arguments);
+    EXPECT_EQ(run.status, 1) << c.said;
+    EXPECT_EQ(run.err, c.said);
+  }
+  EXPECT_EQ(testing::ListNames(dir.path()),
+            (std::set<std::string>{"SUMMER.trk", "folder.png", "pipe.png"}));
+}
+
+// A file's bytes never go to a terminal, as gzip never writes one.
+TEST(TrkpngPosixTest, OutputToATerminalIsRefused) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "SUMMER.trk", kImage);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int screen = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(screen, 0);
+  const RunResult run = testing::RunCrcsmth({"SUMMER.trk", "-o", "-"},
+                                            {.directory = dir.path(),
+                                             .output_fd = screen,
+                                             .program = TRKPNG_PROGRAM});
+  close(screen);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("standard output is a terminal"), std::string::npos)
+      << run.err;
+  ASSERT_EQ(fcntl(terminal, F_SETFL, O_NONBLOCK), 0);
+  char shown[64];
+  EXPECT_LE(read(terminal, shown, sizeof shown), 0);
+  close(terminal);
+}
+
+// Another user who owns a directory on the path swaps it for a link to a
+// root-only directory after root's trkpng has checked the preview it
+// replaces: the new preview goes where the check was, and a file in the
+// other directory that is no preview stays as it is.
+TEST(TrkpngPosixTest, DirectorySwappedAfterTheCheckMovesNothing) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root";
+  testing::ScopedTempDir dir;
+  const fs::path secret = dir.path() / "secret";
+  fs::create_directory(secret);
+  ASSERT_EQ(chmod(secret.c_str(), 0700), 0);
+  WriteBytes(secret / "SUMMER.trk.png", "root's own drawing");
+  const fs::path home = dir.path() / "home";
+  fs::create_directories(home / "att/sub");
+  WriteBytes(home / "att/sub/SUMMER.trk", kImage);
+  ASSERT_EQ(RunTrkpng(home, {"att/sub/SUMMER.trk"}).status, 0);
+  const std::string preview = ReadBytes(home / "att/sub/SUMMER.trk.png");
+  std::string changed = kImage;
+  changed[9] = '\x0c';
+  WriteBytes(home / "att/sub/SUMMER.trk", changed);
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(home)) {
+    testing::GiveToUnprivilegedUser(entry.path());
+  }
+  testing::GiveToUnprivilegedUser(home);
+  const auto swap = [&](const fs::path& log) {
+    ASSERT_TRUE(testing::WaitForLogText(log, "pread64", 20));
+    ASSERT_EQ(testing::RunInChild(
+                  [&] {
+                    fs::rename(home / "att/sub", home / "att/checked");
+                    fs::create_directory_symlink(secret, home / "att/sub");
+                  },
+                  {.limits = {.unprivileged = true}}),
+              testing::ChildEnd::kReturned);
+  };
+  // The run is held right after it has read the preview that is there.
+  const testing::TracedRun traced(
+      home,
+      {"-P", (home / "att/sub/SUMMER.trk.png").string(), "-e", "trace=pread64",
+       "-e", "inject=pread64:delay_exit=2000000:when=1"},
+      {"att/sub/SUMMER.trk"}, swap, TRKPNG_PROGRAM);
+  if (!traced.traced()) GTEST_SKIP() << "no strace here";
+  EXPECT_EQ(traced.run().status, 0) << traced.run().err;
+  EXPECT_TRUE(ReadBytes(secret / "SUMMER.trk.png") == "root's own drawing");
+  EXPECT_EQ(testing::ListNames(secret),
+            std::set<std::string>{"SUMMER.trk.png"});
+  EXPECT_TRUE(ReadBytes(home / "att/checked/SUMMER.trk.png") != preview);
+  EXPECT_EQ(testing::ListNames(home / "att/checked"),
+            (std::set<std::string>{"SUMMER.trk", "SUMMER.trk.png"}));
 }
 
 }  // namespace

@@ -164,6 +164,29 @@ TEST_F(TrkpngRunTest, NoOutputLandsOnAnInputOrAnEarlierOutput) {
   EXPECT_EQ(ReadBytes(At("a.trk")).size(), 57607u);
 }
 
+// An output is never an input of the run, whatever option names it: a
+// palette named as the drawing being imported, or a hard link to it, is
+// refused with --force too, and the drawing stays.
+TEST_F(TrkpngRunTest, PaletteNeverReplacesAnInputOfTheRun) {
+  const std::string drawing = Drawing(12);
+  WriteBytes(At("draw.png"), drawing);
+  fs::create_hard_link(At("draw.png"), At("linked.png"));
+  for (const char* palette : {"draw.png", "linked.png"}) {
+    ExpectRefuses({"-q", "--force", "--palette", palette, "draw.png"}, palette,
+                  "a file this run reads");
+    EXPECT_TRUE(ReadBytes(At("draw.png")) == drawing) << palette;
+  }
+}
+
+// A name with control characters in it is shown escaped, as ls -b shows
+// it, so that it never speaks to the terminal.
+TEST_F(TrkpngRunTest, ControlCharactersInNamesAreShownEscaped) {
+  const RunResult run = Run({"a\x1b[2Jb\a.png", "-o", "OUT.trk"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            testing::HostLines("trkpng: a\\033[2Jb\\007.png: no such file\n"));
+}
+
 TEST_F(TrkpngRunTest, OutputToStandardOutputIsTheFileAlone) {
   WriteBytes(At("SUMMER.trk"), TrackImage(11));
   ExpectRuns({"SUMMER.trk"});
