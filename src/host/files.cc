@@ -71,6 +71,17 @@ std::optional<FileIdentity> IdentityOf(std::string_view name, NameRule rule) {
   return IdentityOfPath(location.path);
 }
 
+void ReplaceWholeFile(std::string_view name,
+                      std::initializer_list<std::span<const std::byte>> pieces,
+                      const Replacing& how) {
+  ReplaceWholeFileWith(
+      name,
+      [pieces](const std::function<void(std::span<const std::byte>)>& put) {
+        for (const std::span<const std::byte> piece : pieces) put(piece);
+      },
+      how);
+}
+
 InputFile InputFile::Open(std::string_view name, NameRule rule) {
   return InputFile(OpenForReading(FindExisting(name, rule)));
 }

@@ -150,6 +150,17 @@ struct Replacing {
 void ReplaceWholeFile(std::string_view name,
                       std::initializer_list<std::span<const std::byte>> pieces,
                       const Replacing& how);
+
+// Gives a replacement's bytes, piece after piece, each to `put`, which
+// writes it at once: for bytes too many to hold (a long list streamed from
+// its old file). It may be called again, for another attempt, and must then
+// give the same bytes.
+using PieceWriter = std::function<void(
+    const std::function<void(std::span<const std::byte>)>& put)>;
+
+// ReplaceWholeFile with the bytes that `write` gives.
+void ReplaceWholeFileWith(std::string_view name, const PieceWriter& write,
+                          const Replacing& how);
 inline void ReplaceWholeFile(
     std::string_view name,
     std::initializer_list<std::span<const std::byte>> pieces,

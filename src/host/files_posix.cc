@@ -316,9 +316,8 @@ FileHold::FileHold(std::string_view name) {
 
 FileHold::~FileHold() { close(static_cast<int>(handle_)); }
 
-void ReplaceWholeFile(std::string_view name,
-                      std::initializer_list<std::span<const std::byte>> pieces,
-                      const Replacing& how) {
+void ReplaceWholeFileWith(std::string_view name, const PieceWriter& write,
+                          const Replacing& how) {
   // From here on every step goes through the run's handle of the directory
   // that was looked in, never through the path again.
   Place place = PlaceOf(Locate(name, how.rule).path);
@@ -342,7 +341,7 @@ void ReplaceWholeFile(std::string_view name,
     // directory's default ACL; a replacement starts private and then takes
     // the old file's permissions.
     NewFile file(target, exists ? 0600 : 0666);
-    for (const std::span<const std::byte> piece : pieces) file.Write(piece);
+    write([&](std::span<const std::byte> piece) { file.Write(piece); });
     // After the writes, which would clear set-ID bits for a user.
     if (exists) file.TakeAttributesOf(old.file.get(), old.info);
     file.Sync();

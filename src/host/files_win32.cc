@@ -269,9 +269,8 @@ FileHold::~FileHold() {
   CloseHandle(mutex);
 }
 
-void ReplaceWholeFile(std::string_view name,
-                      std::initializer_list<std::span<const std::byte>> pieces,
-                      const Replacing& how) {
+void ReplaceWholeFileWith(std::string_view name, const PieceWriter& write,
+                          const Replacing& how) {
   const Location location = Locate(name, how.rule);
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   std::wstring target;
@@ -300,7 +299,7 @@ void ReplaceWholeFile(std::string_view name,
   }
   const StopsHeld stops_held;
   NewFile file(target, attributes);
-  for (const std::span<const std::byte> piece : pieces) file.Write(piece);
+  write([&](std::span<const std::byte> piece) { file.Write(piece); });
   file.Sync();
   if (existing) {
     file.ReplaceOver(target);

@@ -13,11 +13,11 @@ namespace {
 // Bytes that the list's reading rules would not give back inside one line.
 constexpr std::string_view kUnlistable("\n\r\0\x1A", 4);
 
-bool EqualsUpperCased(std::string_view entry, std::string_view name) {
-  return entry.size() == name.size() && UpperCased(entry) == name;
-}
-
 }  // namespace
+
+bool EntryEquals(std::string_view entry, std::string_view track_name) {
+  return entry.size() == track_name.size() && UpperCased(entry) == track_name;
+}
 
 void ExpectListable(std::string_view track_name) {
   if (track_name.empty()) Fail("an empty name cannot be added");
@@ -35,7 +35,7 @@ void AddEntry(TrackList& list, std::string_view track_name) {
 void RemoveEntry(TrackList& list, std::string_view track_name) {
   const auto match = std::find_if(list.entries.rbegin(), list.entries.rend(),
                                   [&](const std::string& entry) {
-                                    return EqualsUpperCased(entry, track_name);
+                                    return EntryEquals(entry, track_name);
                                   });
   if (match == list.entries.rend()) Fail("the name is not in the track list");
   list.entries.erase(std::next(match).base());

@@ -17,6 +17,10 @@ void ExpectListable(std::string_view track_name);
 // holds kMaxTrackCount entries.
 void AddEntry(TrackList& list, std::string_view track_name);
 
+// Whether the list's `entry` equals `track_name` once a to z in it are
+// taken as A to Z (as UpperCased takes them, see dos/dos_name.h).
+bool EntryEquals(std::string_view entry, std::string_view track_name);
+
 // Takes the last entry out of `list` that equals `track_name` once a to z in
 // the entry are taken as A to Z (as UpperCased takes them, see
 // dos/dos_name.h); the others keep their order. Raises a

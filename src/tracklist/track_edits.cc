@@ -13,17 +13,17 @@ void AddTrack(std::string_view track_name) {
   // A name the list refuses is refused before the list is even opened.
   ExpectListable(track_name);
   const FileHold hold(kTrackListName);
-  TrackList list = LoadTrackList();
+  // A list that holds all the game keeps is read no further: the add could
+  // only fail.
+  TrackList list = LoadTrackList(kMaxTrackCount);
   AddEntry(list, track_name);
   SaveTrackList(list);
 }
 
 void RemoveTrack(std::string_view track_name) {
   const FileHold hold(kTrackListName);
-  TrackList list = LoadTrackList();
   // Nothing to take out: the file is left untouched, not rewritten.
-  RemoveEntry(list, track_name);
-  SaveTrackList(list);
+  SaveTrackListWithout(track_name);
 }
 
 }  // namespace crcsmth

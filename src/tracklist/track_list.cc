@@ -10,17 +10,16 @@ namespace crcsmth {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-// What follows the last entry: two empty lines.
-constexpr std::string_view kListEnd = "\r\n\r\n";
 
 }  // namespace
 
-TrackList ReadTrackList(LineReader& reader) {
+TrackList ReadTrackList(LineReader& reader, std::size_t most) {
   TrackList list;
   for (;;) {
     std::optional<std::string> line = reader.ReadLine();
     if (!line) Fail("the track list ends before its empty line");
     if (line->empty()) return list;
+    if (list.entries.size() >= most) Fail("the track list is full");
     list.entries.push_back(std::move(*line));
   }
 }
@@ -47,6 +46,18 @@ bool ReadsBackAs(std::string_view bytes, const TrackList& list) {
   }
   const std::optional<std::string> end = reader.ReadLine();
   return end && end->empty();
+}
+
+std::string EntryBytes(std::string_view entry) {
+  std::string bytes(entry);
+  bytes += kLineEnd;
+  LineReader reader([view = std::string_view(bytes)]() mutable {
+    return std::exchange(view, {});
+  });
+  if (entry.empty() || reader.ReadLine() != entry) {
+    Fail("the track list would not read back as its entries");
+  }
+  return bytes;
 }
 
 std::string TrackListBytes(const TrackList& list) {

@@ -23,8 +23,11 @@ struct TrackList {
 
 // Reads the lines up to the first empty one, which ends the list; nothing
 // after it is read. Raises a Failure when the file ends (or reaches the
-// 0x1A mark) before that empty line.
-TrackList ReadTrackList(LineReader& reader);
+// 0x1A mark) before that empty line; and "the track list is full" as soon
+// as it meets an entry after the first `most`, so that a list too long for
+// what it is read for costs no more than those.
+TrackList ReadTrackList(LineReader& reader,
+                        std::size_t most = static_cast<std::size_t>(-1));
 
 // ReadTrackList over bytes in memory.
 TrackList ParseTrackList(std::string_view bytes);
@@ -42,6 +45,15 @@ bool ReadsBackAs(std::string_view bytes, const TrackList& list);
 // Failure where they would not, so that no edit writes a list that reads
 // back as other entries than it meant.
 std::string TrackListBytes(const TrackList& list);
+
+// The bytes of an entry in the list file, `entry` and its line end, where
+// they read back as that entry wherever it stands in the list (each entry
+// begins where the line end before it left the reading); raises a Failure
+// as TrackListBytes does where they would not.
+std::string EntryBytes(std::string_view entry);
+
+// What follows the last entry: two empty lines.
+inline constexpr std::string_view kListEnd = "\r\n\r\n";
 
 }  // namespace crcsmth
 

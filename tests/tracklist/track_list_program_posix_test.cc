@@ -65,5 +65,32 @@ TEST_F(TrackListFaultTest, ReadOnlyListFailsAndStaysAsItWas) {
   }
 }
 
+// A list of very many short lines costs a run only a few MiB: a removal
+// reads it twice, held no more than a stretch at a time, and an add stops
+// reading once the list holds all the game keeps. Each runs in an address
+// space far smaller than such a list's entries would take held in memory.
+TEST_F(TrackListFaultTest, ListOfAnyLengthFitsInAFewMegabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run in a small address space";
+#endif
+  std::string list;
+  for (int i = 0; i < 3000000; ++i)
+    list += i == 1234567 ? "WINTER\r\n" : "AB\r\n";
+  list += "\r\n\r\n";
+  std::string without = list;
+  without.erase(without.find("WINTER\r\n"), 8);
+  WriteBytes(work_ / "tracks.lst", list);
+  const testing::ChildLimits small{.address_space_limit = 24u << 20};
+  const RunResult add =
+      RunCrcsmth({"-a", "x"}, {.directory = work_, .limits = small});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_TRUE(ReadBytes(work_ / "tracks.lst") == list);
+  const RunResult removal =
+      RunCrcsmth({"-r", "winter"}, {.directory = work_, .limits = small});
+  EXPECT_EQ(removal.status, 0);
+  EXPECT_TRUE(ReadBytes(work_ / "tracks.lst") == without);
+  EXPECT_EQ(ListNames(work_), std::set<std::string>{"tracks.lst"});
+}
+
 }  // namespace
 }  // namespace crcsmth

@@ -1,0 +1,51 @@
+#include "tracklist/list_removal.h"
+
+#include <optional>
+
+#include "dos/dos_name.h"
+#include "failure/failure.h"
+#include "tracklist/list_edits.h"
+#include "tracklist/track_list.h"
+
+namespace crcsmth {
+namespace {
+
+// About what a piece holds before it is given.
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// The next entry, or nullopt at the empty line that ends the list.
+std::optional<std::string> NextEntry(LineReader& reader) {
+  std::optional<std::string> line = reader.ReadLine();
+  if (!line) Fail("the track list ends before its empty line");
+  if (line->empty()) return std::nullopt;
+  return line;
+}
+
+}  // namespace
+
+std::size_t FindLastEntry(LineReader& reader, std::string_view track_name) {
+  std::optional<std::size_t> found;
+  for (std::size_t place = 0;; ++place) {
+    const std::optional<std::string> entry = NextEntry(reader);
+    if (!entry) break;
+    if (EntryEquals(*entry, track_name)) found = place;
+  }
+  if (!found) Fail("the name is not in the track list");
+  return *found;
+}
+
+std::string_view ListWithoutEntry::Next() {
+  piece_.clear();
+  while (!ended_ && piece_.size() < kPieceSize) {
+    const std::optional<std::string> entry = NextEntry(reader_);
+    if (!entry) {
+      piece_ += kListEnd;
+      ended_ = true;
+    } else if (place_++ != skipped_) {
+      piece_ += EntryBytes(*entry);
+    }
+  }
+  return piece_;
+}
+
+}  // namespace crcsmth
