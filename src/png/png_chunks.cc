@@ -12,7 +12,6 @@
 namespace crcsmth {
 namespace {
 
-constexpr std::string_view kSignature("\x89PNG\r\n\x1A\n", 8);
 // Length, type, no data, and the checksum of "IEND".
 constexpr std::array<unsigned char, 12> kEnd = {
     0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
@@ -43,15 +42,20 @@ bool ChecksumHolds(std::span<const std::byte> chunk) {
 
 }  // namespace
 
+bool ChunkIsDecoded(std::string_view type) {
+  return IsCritical(type) || type == "tRNS";
+}
+
 std::vector<std::span<const std::byte>> ChunksToDecode(
     std::span<const std::byte> file) {
-  if (file.size() < kSignature.size() ||
-      std::memcmp(file.data(), kSignature.data(), kSignature.size()) != 0) {
+  if (file.size() < kPngSignature.size() ||
+      std::memcmp(file.data(), kPngSignature.data(), kPngSignature.size()) !=
+          0) {
     Fail("not a PNG file");
   }
   std::vector<std::span<const std::byte>> kept = {
-      file.first(kSignature.size())};
-  std::size_t at = kSignature.size();
+      file.first(kPngSignature.size())};
+  std::size_t at = kPngSignature.size();
   bool first = true;
   while (at < file.size()) {
     if (file.size() - at < 12) Fail("damaged PNG file: it is cut short");
@@ -73,7 +77,7 @@ std::vector<std::span<const std::byte>> ChunksToDecode(
       }
       kept.push_back(chunk);
       if (type == "IEND") return kept;
-    } else if (type == "tRNS" && ChecksumHolds(chunk)) {
+    } else if (ChunkIsDecoded(type) && ChecksumHolds(chunk)) {
       kept.push_back(chunk);
     }
   }

@@ -3,9 +3,13 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace crcsmth {
+
+// The eight bytes every PNG file begins with.
+inline constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
 // The parts of a PNG file that a decoder needs, in order, as spans of the
 // file itself (and of a constant ending): the signature, the header, the
@@ -18,6 +22,11 @@ namespace crcsmth {
 // ...", for anything else.
 std::vector<std::span<const std::byte>> ChunksToDecode(
     std::span<const std::byte> file);
+
+// Whether ChunksToDecode keeps a chunk of `type` (its four letters) where
+// it finds one: so a reader of a file may skip the others without reading
+// them, and hand over the same chunks.
+bool ChunkIsDecoded(std::string_view type);
 
 }  // namespace crcsmth
 

@@ -10,10 +10,17 @@
 
 namespace crcsmth {
 
-// The whole of a PNG file. Raises a Failure, reading nothing, where it is
-// larger than a PNG is read at all (ExpectPngFileSize), and when a read
-// fails.
-std::vector<std::byte> ReadWholePng(const InputFile& file);
+// The whole of a file that an output may replace, to look at what it holds.
+// Raises a Failure, reading nothing, where it is larger than a PNG is read
+// at all (ExpectPngFileSize), and when a read fails.
+std::vector<std::byte> ReadWhole(const InputFile& file);
+
+// The parts of a PNG file that its decoding uses (ChunkIsDecoded), the
+// others skipped without being read, so that memory stays small whatever
+// the file holds besides: what DecodePng makes of them is what it makes of
+// the whole file. Raises a Failure, reading nothing, where it is larger
+// than a PNG is read at all (ExpectPngFileSize), and when a read fails.
+std::vector<std::byte> ReadPngParts(const InputFile& file);
 
 // Puts on `canvas` the screen as the game shows the track image or the
 // picture `file` (a preview's input, of `kind`): a picture as crcsmth -C

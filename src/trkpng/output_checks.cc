@@ -17,7 +17,7 @@ constexpr char kTrackNameHint[] =
 bool HoldsReplaceable(const InputFile& existing, Replaceable replaceable,
                       std::span<const std::byte> with) {
   try {
-    return MayReplace(replaceable, ReadWholePng(existing), with);
+    return MayReplace(replaceable, ReadWhole(existing), with);
   } catch (const Failure&) {
     return false;
   }

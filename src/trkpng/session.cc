@@ -75,7 +75,7 @@ void Session::Preview(const Input& input, const InputFile& file,
 void Session::Import(const Input& input, const InputFile& file,
                      const std::string& output) {
   const ImportResult imported = ImportPng(
-      ReadWholePng(file),
+      ReadPngParts(file),
       {.dither = request_.dither, .keep_indices = request_.keep_indices});
   static Canvas canvas;
   canvas.EnterGraphicsMode();

@@ -174,5 +174,47 @@ TEST(TrkpngPosixTest, DirectorySwappedAfterTheCheckMovesNothing) {
             (std::set<std::string>{"SUMMER.trk", "SUMMER.trk.png"}));
 }
 
+// A PNG that carries far more than its picture (a comment of 40 MiB, as
+// some editors write metadata) costs an import a few MiB: what the picture
+// does not use is skipped unread. One of 64 MiB and a byte is not read at
+// all, with the manual's reason.
+TEST(TrkpngPosixTest, ChunksThePictureDoesNotUseAreNeverRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run in a small address space";
+#endif
+  testing::ScopedTempDir dir;
+  const std::string picture =
+      testing::EncodePng({.colour_type = 3,
+                          .samples = std::vector<std::uint8_t>(64000, 9),
+                          .palette = testing::PreviewPalette()});
+  const std::string comment = testing::Chunk(
+      "tEXt", "Comment" + std::string(1, '\0') + std::string(40 << 20, 'x'));
+  WriteBytes(dir.path() / "big.png",
+             testing::WithChunkAfterHeader(picture, comment));
+  WriteBytes(dir.path() / "small.png", picture);
+  const RunResult run = RunTrkpng(dir.path(), {"-q", "big.png"},
+                                  {.address_space_limit = 24u << 20});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(RunTrkpng(dir.path(), {"-q", "small.png"}).status, 0);
+  EXPECT_TRUE(ReadBytes(dir.path() / "big.trk") ==
+              ReadBytes(dir.path() / "small.trk"));
+
+  const std::string padding(
+      (std::size_t{64} << 20) + 1 - picture.size() - 12 - 8, 'x');
+  WriteBytes(
+      dir.path() / "huge.png",
+      testing::WithChunkAfterHeader(
+          picture,
+          testing::Chunk("tEXt", "Comment" + std::string(1, '\0') + padding)));
+  ASSERT_EQ(fs::file_size(dir.path() / "huge.png"),
+            (std::size_t{64} << 20) + 1);
+  const RunResult huge = RunTrkpng(dir.path(), {"huge.png"});
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_EQ(huge.err,
+            "trkpng: huge.png: larger than 64 MiB, far more than a 320 x 200 "
+            "picture takes\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "huge.trk"));
+}
+
 }  // namespace
 }  // namespace crcsmth
