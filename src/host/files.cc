@@ -17,6 +17,7 @@ Location Locate(std::string_view name, NameRule rule) {
     const std::string own = path.substr(slash == path.npos ? 0 : slash + 1);
     if (own.empty()) Fail("not a file name");
     if (IsDeviceName(own)) Fail("the name of a device");
+    ExpectNoLookAlike(path);
     return {path, PathExists(path)};
   }
   if (rule == NameRule::kDosFile) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_name.h"
 #include "failure/failure.h"
 #include "host/busy_win32.h"
 #include "host/files.h"
@@ -16,6 +17,7 @@
 #include "host/new_file_win32.h"
 #include "host/paths_win32.h"
 #include "host/stops_win32.h"
+#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
@@ -160,12 +162,62 @@ std::string JoinPath(const std::string& directory, std::string_view part) {
   return directory + "\\" + std::string(part);
 }
 
-// The host's own names ignore case already, so the part is used as formed.
+namespace {
+
+// The entries of `directory` that equal `part` when a to z are taken as A
+// to Z: two of them where there are several (a folder that tells case
+// apart, as Windows lets a folder do and wine's are, may hold both
+// tracks.lst and TRACKS.LST). Raises a Failure where the directory cannot
+// be listed.
+std::vector<std::string> EntriesLike(const std::string& directory,
+                                     std::string_view part) {
+  const std::wstring pattern =
+      CallPath(JoinPath(directory.empty() ? "." : directory, "*"));
+  WIN32_FIND_DATAW entry;
+  const HANDLE listing =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                       FindExSearchNameMatch, nullptr, 0);
+  std::vector<std::string> found;
+  if (listing == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // A missing folder is the look-up's to tell.
+    if (IsMissing(error)) return found;
+    // A folder that may be entered but not listed shows no look-alike.
+    if (error == ERROR_ACCESS_DENIED) return found;
+    FailBecause("list its directory", error);
+  }
+  do {
+    const std::string name = Utf8FromWide(entry.cFileName);
+    if (EqualIgnoringCase(name, part)) found.push_back(name);
+  } while (found.size() < 2 && FindNextFileW(listing, &entry));
+  FindClose(listing);
+  return found;
+}
+
+}  // namespace
+
+// Windows's own names ignore case already, and more letters than a to z:
+// the part is used as formed where no entry equals it as DOS compares
+// names. Look-alikes are a failure, as DOS never holds two such entries.
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part) {
-  std::string path = JoinPath(directory, part);
+  const std::vector<std::string> like = EntriesLike(directory, part);
+  if (like.size() > 1) {
+    Fail("several names match it, differing only in case");
+  }
+  std::string path = JoinPath(directory, like.empty() ? part : like[0]);
   if (!AttributesOf(path)) return std::nullopt;
   return path;
+}
+
+void ExpectNoLookAlike(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string directory =
+      slash == path.npos ? "" : path.substr(0, slash + 1);
+  const std::string own = path.substr(slash == path.npos ? 0 : slash + 1);
+  if (EntriesLike(directory, own).size() > 1) {
+    Fail("several names match it, differing only in case");
+  }
 }
 
 bool PathExists(const std::string& path) {

@@ -62,6 +62,11 @@ std::string JoinPath(const std::string& directory, std::string_view part);
 std::optional<std::string> FindEntry(const std::string& directory,
                                      std::string_view part);
 
+// Raises a Failure where the directory of `path` holds several entries
+// that equal its last part when a to z are taken as A to Z, where the host
+// itself would take one for the other (Windows); nothing elsewhere.
+void ExpectNoLookAlike(const std::string& path);
+
 // Whether something of that path exists; raises a Failure where the host
 // cannot tell.
 bool PathExists(const std::string& path);

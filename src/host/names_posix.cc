@@ -12,6 +12,9 @@ std::string DosName(std::string_view host_name) {
   return std::string(host_name);
 }
 
+// A POSIX host takes a host path as it is: a look-alike is another file.
+void ExpectNoLookAlike(const std::string&) {}
+
 // "//server/share" is "/server/share" here.
 std::optional<std::string> NetworkShare(const DosPath&) { return std::nullopt; }
 

@@ -1,9 +1,12 @@
 #include "host/new_file_win32.h"
 
+#include <vector>
+
 #include "failure/failure.h"
 #include "host/busy_win32.h"
 #include "host/paths_win32.h"
 #include "host/replace_win32.h"
+#include "host/text_win32.h"
 
 namespace crcsmth {
 namespace {
@@ -16,6 +19,30 @@ constexpr int kNameAttempts = 100;
 bool PassesSoon(DWORD error) {
   return IsBusy(error) || error == ERROR_FILE_NOT_FOUND ||
          error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// What another run's replacement in flight gives: the busy errors, and a
+// new file that could not take the name because another run's took it.
+bool InFlight(DWORD error) {
+  return PassesSoon(error) || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+// How long a replacement waits for other runs' replacements in all, as a
+// run waits for another's lock on the list.
+constexpr ULONGLONG kRaceWaitMilliseconds = 10000;
+
+std::string OwnName(const std::wstring& path) {
+  return Utf8FromWide(path.substr(path.find_last_of(L"\\/") + 1));
+}
+
+// Raises the Failure of a replacement that could not be made for `error`;
+// where old files stand beside the target (`left`), it names them.
+[[noreturn]] void FailLeaving(DWORD error,
+                              const std::vector<std::wstring>& left) {
+  if (left.empty()) FailBecause("replace it", error);
+  Fail("cannot replace it, nor move the old file back: it is beside it as " +
+       OwnName(left.back()));
 }
 
 }  // namespace
@@ -87,18 +114,33 @@ void NewFile::RenameOver(const std::wstring& target) {
 }
 
 void NewFile::ReplaceOver(const std::wstring& target) {
-  const std::wstring backup = FreeNameBeside(target, L"bak");
-  DWORD error = 0;
-  RetryWhileBusy(
-      [&] {
-        error = ReplaceExisting(target, path_, backup);
-        SetLastError(error);
-        return error == 0;
-      },
-      PassesSoon);
-  if (error == ERROR_FILE_NOT_FOUND) return RenameOver(target);
-  if (error != 0) FailBecause("replace it", error);
-  path_.clear();
+  // Old files that this run moved aside and could not put back: each is
+  // deleted once this run's file is in the target's place, and named where
+  // it never gets there.
+  std::vector<std::wstring> left;
+  const ULONGLONG started = GetTickCount64();
+  for (;;) {
+    const std::wstring backup = FreeNameBeside(target, L"bak");
+    bool backup_left = false;
+    const DWORD error = ReplaceExisting(target, path_, backup, backup_left);
+    if (backup_left) left.push_back(backup);
+    if (error == 0) {
+      path_.clear();
+      for (const std::wstring& old : left) DeleteFileW(old.c_str());
+      return;
+    }
+    const ULONGLONG waited = GetTickCount64() - started;
+    // A target missing for longer than another run's replacement takes is
+    // gone: the file takes its name as a new one.
+    if (error == ERROR_FILE_NOT_FOUND && waited >= kBusyWaitMilliseconds &&
+        left.empty()) {
+      return RenameOver(target);
+    }
+    if (!InFlight(error) || waited >= kRaceWaitMilliseconds || ClosingDown()) {
+      FailLeaving(error, left);
+    }
+    Sleep(kBusyPauseMilliseconds);
+  }
 }
 
 std::wstring NewFile::FreeNameBeside(const std::wstring& target,

@@ -28,7 +28,10 @@ CommandArguments TakeArguments(int argc, char** argv);
 
 // The program's arguments, without its name, as the host's own text: UTF-8
 // on Windows, where a path may be in any script; as typed elsewhere. For a
-// modern tool, whose file names are host paths.
+// modern tool, whose file names are host paths. On Windows, where a program
+// expands its own wildcards, a word that is no option and holds * or ? is
+// the files it matches in its folder, by their long names, in order; one
+// that matches none stays as it is.
 CommandArguments TakeHostArguments(int argc, char** argv);
 
 }  // namespace crcsmth

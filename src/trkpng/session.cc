@@ -43,7 +43,10 @@ void Session::OpenInputs() {
       checks_.NoteInput(*opened.file);
     } catch (const Failure& failure) {
       opened.file.reset();
-      opened.failure = failure.what();
+      // A name with a wildcard that reached the run matched no file (the
+      // shell, or on Windows the program, expands the others).
+      const bool wild = input.name.find_first_of("*?") != std::string::npos;
+      opened.failure = wild ? "no file matches it" : failure.what();
     }
   }
 }

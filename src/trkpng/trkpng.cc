@@ -91,8 +91,9 @@ int RunWithRequest(const CommandArguments& arguments, bool own_console) {
 int RunTrkpng(const CommandArguments& arguments) {
   const bool own_console = HasConsoleOfItsOwn();
   const int status = RunWithRequest(arguments, own_console);
-  // Started from Explorer, the window would close before anyone read it.
-  if (own_console) {
+  // Started from Explorer, the window would close before anyone read it;
+  // output sent to a file or a pipe is read there.
+  if (own_console && StandardStreamsAreConsole()) {
     WriteText(TextStream::kError, kPressAnyKey);
     WaitForKey();
   }

@@ -11,6 +11,7 @@
 
 #include "host/text_win32.h"
 #include "support/files.h"
+#include "support/look_alike_win32.h"
 #include "support/program.h"
 #include "support/rows.h"
 #include "support/temp_dir.h"
@@ -210,6 +211,50 @@ TEST_F(ShiftJisTest, EntryIsStoredAndRemovedAsTyped) {
   EXPECT_EQ(RunCrcsmth({"-r", "\xe3\x82\xa8"}, in_dir).status, 1);
   EXPECT_EQ(RunCrcsmth({"-r", "\xe3\x83\x88"}, in_dir).status, 0);
   EXPECT_EQ(ReadBytes(dir_.path() / "tracks.lst"), kList);
+}
+
+// A folder that tells case apart may hold tracks.lst and TRACKS.LST, or
+// summer.trk and SUMMER.TRK: which one DOS would mean cannot be told, so a
+// task on either fails, and both files stay as they were.
+TEST(LookAlikeTest, NamesThatDifferOnlyInCaseAreAFailure) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "tracks.lst", kList);
+  WriteBytes(dir.path() / "summer.cel", kPicture);
+  WriteBytes(dir.path() / "summer.trk", "an image");
+  if (!testing::MakeLookAlike(dir.path() / "tracks.lst", "TRACKS.LST") ||
+      !testing::MakeLookAlike(dir.path() / "summer.trk", "SUMMER.TRK")) {
+    GTEST_SKIP() << "no folder that tells case apart here (not wine)";
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-a", "new"},
+        {"-r", "summer"},
+        {"-c", "summer"}}) {
+    const RunResult run = RunCrcsmth(arguments, {.directory = dir.path()});
+    EXPECT_EQ(run.status, 1) << arguments[0];
+    EXPECT_EQ(run.out, UsageText());
+  }
+  EXPECT_EQ(ReadBytes(dir.path() / "tracks.lst"), kList);
+  EXPECT_EQ(ReadBytes(dir.path() / "TRACKS.LST"), kList);
+  EXPECT_EQ(ReadBytes(dir.path() / "summer.trk"), "an image");
+  EXPECT_EQ(ReadBytes(dir.path() / "SUMMER.TRK"), "an image");
+  EXPECT_EQ(ListNames(dir.path()),
+            (Names{"SUMMER.TRK", "TRACKS.LST", "summer.cel", "summer.trk",
+                   "tracks.lst"}));
+}
+
+// Runs that convert the same picture at once, in one folder, all succeed:
+// the last one's image is there, and no other file is left beside it.
+TEST(ParallelRunsTest, ConversionsAtOnceAllSucceedAndLeaveNothing) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "summer.cel", kPicture);
+  WriteBytes(dir.path() / "SUMMER.trk", "old image");
+  const std::vector<std::vector<std::string>> runs(40, {"-c", "summer"});
+  for (const RunResult& run :
+       testing::RunCrcsmthTogether(runs, {.directory = dir.path()})) {
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(dir.path() / "SUMMER.trk").size(), 57607u);
+  EXPECT_EQ(ListNames(dir.path()), (Names{"SUMMER.trk", "summer.cel"}));
 }
 
 }  // namespace

@@ -259,15 +259,27 @@ class ReplaceFailureTest : public ::testing::TestWithParam<ReplaceFailureCase> {
   testing::ScopedCurrentDir dir_;
 };
 
-TEST_P(ReplaceFailureTest, OldFileStaysAndNothingElse) {
+// Another run's replacement in flight gives these errors: the replacement
+// is tried again, with the old file put back first, and the new file ends
+// in its place with nothing else left beside it.
+TEST_P(ReplaceFailureTest, IsTriedAgainAndLeavesNothingElse) {
   const ReplaceFailureCase& c = GetParam();
   WriteBytes("SUMMER.trk", "old");
-  FailNextReplacementFor(c.error, c.moved);
+  FailNextReplacementFor(c.error, c.moved, 3);
+  ReplaceWholeFile("SUMMER.trk", {Piece("new")});
+  EXPECT_EQ(ListNames("."), std::set<std::string>{"SUMMER.trk"});
+  EXPECT_EQ(ReadBytes("SUMMER.trk"), "new");
+}
+
+// Where the new file never gets in, the run fails after about ten seconds
+// with the old file in its place and nothing else beside it.
+TEST_F(WindowsFilesTest, ReplacementThatNeverGetsInKeepsTheOldFile) {
+  WriteBytes("SUMMER.trk", "old");
+  FailNextReplacementFor(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, 1 << 30);
   EXPECT_THROW(ReplaceWholeFile("SUMMER.trk", {Piece("new")}), Failure);
+  FailNextReplacementFor(0, false, 0);
   EXPECT_EQ(ListNames("."), std::set<std::string>{"SUMMER.trk"});
   EXPECT_EQ(ReadBytes("SUMMER.trk"), "old");
-  ReplaceWholeFile("SUMMER.trk", {Piece("new")});
-  EXPECT_EQ(ReadBytes("SUMMER.trk"), "new");
 }
 
 // An old file that cannot be removed for a moment (another program holds it

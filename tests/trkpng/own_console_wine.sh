@@ -55,3 +55,19 @@ grep -q "Drop files on trkpng.exe" screen || {
   cat -v screen >&2
   exit 1
 }
+
+# With its output sent to a file, what it says is read there: it neither
+# asks for a key nor waits for one.
+rm -f SUMMER.cel.png out.txt
+timeout 120 script -qfec \
+  "$(printf '%q ' "$wine" "$program" SUMMER.cel) >out.txt 2>&1" /dev/null \
+  </dev/null >screen 2>&1 || {
+  echo "trkpng.exe waited with its output in a file:" >&2
+  cat -v screen out.txt >&2
+  exit 1
+}
+if grep -q "Press any key" out.txt; then
+  echo "trkpng.exe asked for a key with its output in a file" >&2
+  exit 1
+fi
+test -s SUMMER.cel.png

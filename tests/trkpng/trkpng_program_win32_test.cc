@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/look_alike_win32.h"
 #include "support/png_files.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -128,15 +129,15 @@ TEST_F(WindowsTrkpngTest, StreamsAndDevicesAreRefused) {
 }
 
 // Started from Explorer, the console holds trkpng alone: it says what it
-// wrote, then asks for a key (which a pipe cannot give, so it goes on).
+// wrote, and asks for a key only where its streams are that console.
 TEST_F(WindowsTrkpngTest, ConsoleOfItsOwnSaysWhatItDid) {
   WriteBytes(dir_.path() / "in.png", Drawing());
   RunResult run = Run({Utf8(dir_.path() / "in.png")}, true);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("in.png: wrote "), std::string::npos) << run.err;
-  EXPECT_TRUE(
-      run.err.ends_with(HostLines("\nPress any key to close this window.\n")))
-      << run.err;
+  // Its lines go to pipes here, where they are read: it asks for no key
+  // (own_console_wine.sh shows it waiting where they reach the window).
+  EXPECT_EQ(run.err.find("Press any key"), std::string::npos) << run.err;
   run = Run({}, true);
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Drop files on trkpng.exe"), std::string::npos);
@@ -164,6 +165,53 @@ TEST(ManifestTest, BothProgramsAreLongPathAware) {
         << program;
     FreeLibrary(module);
   }
+}
+
+// In a folder that tells case apart, a track image or a preview whose name
+// another file has in another case is a failure, and neither file is
+// touched: the one meant cannot be told.
+TEST_F(WindowsTrkpngTest, OutputsWithLookAlikesAreAFailure) {
+  const std::string track = std::string("\xFD\x00\xA0\x00\x19\x00\xE1", 7) +
+                            std::string(57600, '\x05');
+  WriteBytes(dir_.path() / "base.png", Drawing());
+  WriteBytes(dir_.path() / "summer.trk", track);
+  WriteBytes(dir_.path() / "SUMMER.trk.png", "a drawing");
+  if (!testing::MakeLookAlike(dir_.path() / "summer.trk", "Summer.TRK") ||
+      !testing::MakeLookAlike(dir_.path() / "SUMMER.trk.png",
+                              "summer.trk.PNG")) {
+    GTEST_SKIP() << "no folder that tells case apart here (not wine)";
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-q", "base.png", "-o", "SUMMER.trk"},
+        {"--force", "Summer.TRK", "-o", "SUMMER.trk.png"}}) {
+    const RunResult run = Run(arguments);
+    EXPECT_EQ(run.status, 1) << arguments[1];
+    EXPECT_NE(run.err.find("several names match it"), std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(ReadBytes(dir_.path() / "summer.trk") == track);
+  EXPECT_TRUE(ReadBytes(dir_.path() / "Summer.TRK") == track);
+  EXPECT_EQ(ReadBytes(dir_.path() / "SUMMER.trk.png"), "a drawing");
+  EXPECT_EQ(ReadBytes(dir_.path() / "summer.trk.PNG"), "a drawing");
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"SUMMER.trk.png", "Summer.TRK", "base.png", "summer.trk",
+                   "summer.trk.PNG"}));
+}
+
+// On Windows a program expands its own wildcards, as cmd leaves them: each
+// file whose long name matches is an input, in order, and a name that
+// matches none is a failure of that name alone.
+TEST_F(WindowsTrkpngTest, WildcardsAreExpandedByLongNames) {
+  WriteBytes(dir_.path() / "b.png", Drawing());
+  WriteBytes(dir_.path() / "a.png", Drawing());
+  WriteBytes(dir_.path() / "x.pngold", "not a picture");
+  const RunResult run = Run({"-q", "*.png", "nothing*.cel"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, HostLines("trkpng: nothing*.cel: no file matches it\n"));
+  EXPECT_EQ(ReadBytes(dir_.path() / "a.trk").size(), 57607u);
+  EXPECT_EQ(ReadBytes(dir_.path() / "b.trk").size(), 57607u);
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"a.png", "a.trk", "b.png", "b.trk", "x.pngold"}));
 }
 
 }  // namespace

@@ -183,8 +183,9 @@ TEST_F(TrkpngRunTest, PaletteNeverReplacesAnInputOfTheRun) {
 TEST_F(TrkpngRunTest, ControlCharactersInNamesAreShownEscaped) {
   const RunResult run = Run({"a\x1b[2Jb\a.png", "-o", "OUT.trk"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            testing::HostLines("trkpng: a\\033[2Jb\\007.png: no such file\n"));
+  // The reason is the host's: no such file, or (Windows) no such name.
+  EXPECT_TRUE(run.err.starts_with("trkpng: a\\033[2Jb\\007.png: ")) << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\a"), std::string::npos);
 }
 
 TEST_F(TrkpngRunTest, OutputToStandardOutputIsTheFileAlone) {
