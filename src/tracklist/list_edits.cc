@@ -33,10 +33,9 @@ void AddEntry(TrackList& list, std::string_view track_name) {
 }
 
 void RemoveEntry(TrackList& list, std::string_view track_name) {
-  const auto match = std::find_if(list.entries.rbegin(), list.entries.rend(),
-                                  [&](const std::string& entry) {
-                                    return EntryEquals(entry, track_name);
-                                  });
+  const auto match = std::find_if(
+      list.entries.rbegin(), list.entries.rend(),
+      [&](const std::string& entry) { return EntryEquals(entry, track_name); });
   if (match == list.entries.rend()) Fail("the name is not in the track list");
   list.entries.erase(std::next(match).base());
 }
