@@ -85,6 +85,22 @@ measure convert_64800_bytes -c small
 measure convert_1_gib -c big
 measure add -a autumn
 measure remove -r winter
+# A list of 100 MB of short lines: a removal streams it, within 8 MiB.
+long_list_goal_kib=8192
+awk 'BEGIN { for (i = 0; i < 25000000; ++i) printf "AB\r\n";
+  printf "WINTER\r\n\r\n\r\n" }' >"$work/long.lst"
+(cd "$work" && cp long.lst tracks.lst)
+started=$(date +%s%N)
+long_peak=$(peak_kib "$program" -r winter)
+long_ms=$((($(date +%s%N) - started) / 1000000))
+long_verdict=ok
+if ((long_peak > long_list_goal_kib)); then
+  long_verdict=OVER
+  failed=1
+fi
+printf '%-22s %-26s %9s ms %9s %6s %s\n' remove_100mb_list   "crcsmth -r winter" "$long_ms" "$long_peak" "$long_list_goal_kib"   "$long_verdict"
+rm -f "$work/long.lst"
+
 if [[ -x "$trkpng" ]]; then
   "$build/tools/draw_photo" "$work/photo.png"
   (cd "$work" && "$trkpng" SMALL.trk -o preview.png &&
