@@ -2,7 +2,9 @@
 #define CRCSMTH_HOST_CONSOLE_H_
 
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace crcsmth {
@@ -42,6 +44,17 @@ bool StandardStreamsAreConsole();
 // True when standard output is a terminal (a console on Windows), where a
 // file's bytes would only garble the screen.
 bool StandardOutputIsTerminal();
+
+// True when standard input and standard error are a terminal (a console
+// on Windows, the Explorer window among them): a person is there to answer
+// a question.
+bool CanAskQuestions();
+
+// Discards what was typed before the question, then reads one line of
+// standard input, without its line end, as the host's text (UTF-8 on
+// Windows); nullopt at the end of the input or where it cannot be read.
+// REQUIRES: CanAskQuestions().
+std::optional<std::string> ReadAnswer();
 
 // Discards the keys typed so far, then waits for one key press on standard
 // input. REQUIRES: StandardStreamsAreConsole().

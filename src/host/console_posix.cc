@@ -84,6 +84,23 @@ bool StandardStreamsAreConsole() {
 
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
+bool CanAskQuestions() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+}
+
+std::optional<std::string> ReadAnswer() {
+  tcflush(STDIN_FILENO, TCIFLUSH);  // what was typed before the question
+  std::string line;
+  for (;;) {
+    char c;
+    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
 void WaitForKey() {
   termios saved;
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;

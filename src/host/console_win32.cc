@@ -148,6 +148,28 @@ bool StandardOutputIsTerminal() {
   return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool CanAskQuestions() {
+  return IsConsole(GetStdHandle(STD_INPUT_HANDLE)) &&
+         IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+std::optional<std::string> ReadAnswer() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(input);  // keys typed before the question
+  std::wstring line;
+  for (;;) {
+    wchar_t c;
+    DWORD read = 0;
+    if (!ReadConsoleW(input, &c, 1, &read, nullptr) || read == 0) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    if (c == L'\n') break;
+    if (c != L'\r') line += c;
+  }
+  return Utf8FromWide(line);
+}
+
 void WaitForKey() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FlushConsoleInputBuffer(input);  // keys typed before the question

@@ -68,6 +68,9 @@ class InputFile {
   // other file has it while this one is open.
   FileIdentity Identity() const;
 
+  // When the file's bytes last changed, in seconds since 1970 (UTC).
+  std::int64_t ModifiedTime() const;
+
   // For the host layer: takes over the host's own handle of a regular file
   // open for reading.
   explicit InputFile(std::intptr_t handle) : handle_(handle) {}

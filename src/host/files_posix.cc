@@ -262,6 +262,14 @@ InputFile::~InputFile() {
   if (handle_ != kNoHandle) close(static_cast<int>(handle_));
 }
 
+std::int64_t InputFile::ModifiedTime() const {
+  struct stat info;
+  if (fstat(static_cast<int>(handle_), &info) != 0) {
+    FailBecause("look at it", errno);
+  }
+  return static_cast<std::int64_t>(info.st_mtime);
+}
+
 FileIdentity InputFile::Identity() const {
   struct stat info;
   if (fstat(static_cast<int>(handle_), &info) != 0) {

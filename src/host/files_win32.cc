@@ -248,6 +248,18 @@ InputFile::~InputFile() {
   if (handle_ != kNoHandle) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
+std::int64_t InputFile::ModifiedTime() const {
+  FILETIME written;
+  if (!GetFileTime(reinterpret_cast<HANDLE>(handle_), nullptr, nullptr,
+                   &written)) {
+    FailBecause("look at it", GetLastError());
+  }
+  // Hundreds of nanoseconds since 1601.
+  const std::uint64_t ticks =
+      (std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+  return static_cast<std::int64_t>(ticks / 10000000) - 11644473600;
+}
+
 FileIdentity InputFile::Identity() const {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), &info)) {

@@ -6,6 +6,7 @@
 #include "colour/palette_match.h"
 #include "failure/failure.h"
 #include "picture/track_image.h"
+#include "png/picture_mark.h"
 #include "png/png_image.h"
 
 namespace crcsmth {
@@ -57,7 +58,7 @@ std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale) {
         break;
     }
   }
-  return EncodeIndexedPng(indices, kCanvasWidth, scale, DiffPalette());
+  return EncodeMarkedPng(indices, scale, DiffPalette(), PictureKind::kChanges);
 }
 
 bool IsDiffPicture(std::span<const std::byte> png) {

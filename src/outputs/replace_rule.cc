@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "import/diff_picture.h"
-#include "import/import.h"
+#include "png/picture_mark.h"
 
 namespace crcsmth {
 
@@ -13,9 +12,10 @@ bool MayReplace(Replaceable rule, std::span<const std::byte> old,
     case Replaceable::kAlways:
       return true;
     case Replaceable::kTrackPng:
-      return HoldsOnlyATrack(old);
+      return UnchangedKindOf(old) == PictureKind::kPreview ||
+             SamePixels(old, with);
     case Replaceable::kDiffPng:
-      return IsDiffPicture(old) || HoldsOnlyATrack(old);
+      return UnchangedKindOf(old).has_value() || SamePixels(old, with);
     case Replaceable::kSameContent:
       return std::equal(old.begin(), old.end(), with.begin(), with.end());
   }

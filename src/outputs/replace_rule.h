@@ -9,9 +9,12 @@ namespace crcsmth {
 // What an existing file may hold for a save to replace it unasked, so that
 // no drawing is ever lost to a preview written over it.
 enum class Replaceable {
-  kAlways,       // a track image: it holds only what a track holds
-  kTrackPng,     // a PNG holding only what a track image holds
-  kDiffPng,      // a picture of changes, or a PNG holding only a track
+  kAlways,  // anything (a track image, which the caller asks about first)
+  // A preview that the programs wrote and nobody has drawn on since (its
+  // mark holds), or a PNG of the very pixels about to be written.
+  kTrackPng,
+  // The same for a picture of changes, or a preview.
+  kDiffPng,
   kSameContent,  // the very bytes about to be written
 };
 

@@ -11,6 +11,7 @@
 
 #include "failure/failure.h"
 #include "picture/palette.h"
+#include "png/picture_mark.h"
 #include "png/png_chunks.h"
 
 namespace crcsmth {
@@ -284,8 +285,8 @@ std::vector<std::byte> EncodeIndexedPng(std::span<const std::uint8_t> indices,
 }
 
 std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale) {
-  return EncodeIndexedPng(canvas.ReadCanvasBytes(0, kCanvasBytes), kCanvasWidth,
-                          scale, PreviewPalette());
+  return EncodeMarkedPng(canvas.ReadCanvasBytes(0, kCanvasBytes), scale,
+                         PreviewPalette(), PictureKind::kPreview);
 }
 
 std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,

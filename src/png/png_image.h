@@ -73,7 +73,8 @@ std::vector<std::byte> EncodeIndexedPng(std::span<const std::uint8_t> indices,
 
 // The canvas as an 8-bit indexed PNG with the default palette (each 6-bit
 // intensity v as (v << 2) | (v >> 4)), every pixel a `scale` x `scale`
-// block. REQUIRES: 1 <= scale <= kMaxScale.
+// block, with the mark of a preview (see picture_mark.h). REQUIRES:
+// 1 <= scale <= kMaxScale.
 std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale);
 
 // 320 x 200 8-bit RGB colours, row after row, as a PNG, every pixel a

@@ -61,12 +61,6 @@ void Check(const Request& request, bool scale_given) {
         std::string(request.dither ? "--dither" : "--keep-indices") +
         " is for an import, and no .png file is named"};
   }
-  if (request.force && previews == 0 && request.palettes.empty() &&
-      !request.diff) {
-    throw UsageError{
-        "--force is for a preview, and no .trk or .cel file is "
-        "named"};
-  }
 }
 
 }  // namespace

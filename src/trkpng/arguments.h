@@ -19,7 +19,7 @@ struct Request {
   int scale = 1;
   bool dither = false;
   bool keep_indices = false;
-  bool force = false;  // a preview may replace any PNG
+  bool force = false;  // an output may replace a drawing or another track
   bool quiet = false;  // no notes, only errors
   bool help = false;
   bool version = false;

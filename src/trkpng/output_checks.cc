@@ -1,10 +1,15 @@
 #include "trkpng/output_checks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <optional>
 
 #include "dos/dos_name.h"
 #include "failure/failure.h"
+#include "host/console.h"
 #include "trkpng/input_reading.h"
+#include "trkpng/report.h"
 
 namespace crcsmth {
 namespace {
@@ -21,6 +26,35 @@ bool HoldsReplaceable(const InputFile& existing, Replaceable replaceable,
   } catch (const Failure&) {
     return false;
   }
+}
+
+// "57,607": a count with its thousands apart.
+std::string WithThousands(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string shown;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) shown += ',';
+    shown += digits[i];
+  }
+  return shown;
+}
+
+// Asks the person at the terminal whether the track image `name` may be
+// replaced; true where the answer is yes.
+bool AnsweredYes(const std::string& name, const InputFile& existing) {
+  const std::time_t changed = static_cast<std::time_t>(existing.ModifiedTime());
+  char when[32] = "";
+  if (const std::tm* local = std::localtime(&changed)) {
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", local);
+  }
+  WriteText(TextStream::kError, Escaped(name) + " is already there (" +
+                                    WithThousands(existing.Length()) +
+                                    " bytes, changed " + when +
+                                    "). Replace it? [y/N] ");
+  const std::optional<std::string> answer = ReadAnswer();
+  if (!answer) WriteText(TextStream::kError, "\n");
+  return answer && (*answer == "y" || *answer == "Y" || *answer == "yes" ||
+                    *answer == "Yes" || *answer == "YES");
 }
 
 }  // namespace
@@ -49,9 +83,24 @@ void OutputChecks::NoteWritten(const std::string& output, NameRule rule) {
   }
 }
 
-void OutputChecks::ExpectReplaceable(const InputFile& existing,
-                                     Replaceable replaceable, bool force,
-                                     std::span<const std::byte> with) const {
+void OutputChecks::ExpectTrackReplaceable(
+    const std::string& name, const InputFile& existing, bool force,
+    std::span<const std::byte> with) const {
+  ExpectNotOfTheRun(existing);
+  const std::vector<std::byte> old = ReadWhole(existing);
+  if (std::equal(old.begin(), old.end(), with.begin(), with.end())) {
+    throw LeftAsItIs{};
+  }
+  if (force) return;
+  if (!CanAskQuestions()) {
+    Fail(
+        "is already there, with another track; replace it with --force, or "
+        "name the new one with -o NAME.trk");
+  }
+  if (!AnsweredYes(name, existing)) Fail("left as it is, as answered");
+}
+
+void OutputChecks::ExpectNotOfTheRun(const InputFile& existing) const {
   const FileIdentity identity = existing.Identity();
   if (std::find(inputs_.begin(), inputs_.end(), identity) != inputs_.end()) {
     Fail(
@@ -63,6 +112,12 @@ void OutputChecks::ExpectReplaceable(const InputFile& existing,
       })) {
     Fail("was written by this run already; name another with -o");
   }
+}
+
+void OutputChecks::ExpectReplaceable(const InputFile& existing,
+                                     Replaceable replaceable, bool force,
+                                     std::span<const std::byte> with) const {
+  ExpectNotOfTheRun(existing);
   if (force || replaceable == Replaceable::kAlways ||
       HoldsReplaceable(existing, replaceable, with)) {
     return;

@@ -17,6 +17,10 @@ namespace crcsmth {
 // to name the track otherwise.
 void ExpectTrackName(const std::string& output);
 
+// Raised where an output holds already the very bytes it would get: it is
+// left as it is, and nothing is written.
+struct LeftAsItIs {};
+
 // The files a run reads and has written, each held open while the run
 // needs to tell it from others (an open file's identity is its own), so
 // that no output replaces one of them, nor anything else it may not
@@ -36,7 +40,19 @@ class OutputChecks {
   void ExpectReplaceable(const InputFile& existing, Replaceable replaceable,
                          bool force, std::span<const std::byte> with) const;
 
+  // The same for an existing track image `name`, which a track that
+  // differs from it replaces only with `force` or where the person at the
+  // terminal says so when asked; without a terminal it fails, naming
+  // --force and -o. Raises LeftAsItIs where it holds `with` already.
+  void ExpectTrackReplaceable(const std::string& name,
+                              const InputFile& existing, bool force,
+                              std::span<const std::byte> with) const;
+
  private:
+  // Raises a Failure where `existing` is an input of the run or was
+  // written by it already.
+  void ExpectNotOfTheRun(const InputFile& existing) const;
+
   std::vector<FileIdentity> inputs_;  // every input open
   std::vector<InputFile> written_;    // every file written so far
 };

@@ -84,11 +84,10 @@ void Session::Import(const Input& input, const InputFile& file,
   canvas.EnterGraphicsMode();
   PlotTrackImagePixels(imported.pixels, canvas);
   // The header, then the pixels straight from the canvas.
-  Deliver(input, output,
-          {std::as_bytes(std::span(kTrackImageHeader)),
-           std::as_bytes(
-               canvas.ReadCanvasBytes(kTrackImageOffset, kTrackImageLength))},
-          NameRule::kDosFile, Replaceable::kAlways);
+  DeliverTrack(input, output,
+               {std::as_bytes(std::span(kTrackImageHeader)),
+                std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
+                                                     kTrackImageLength))});
   if (request_.diff) {
     report_.About(*request_.diff);
     const std::vector<std::byte> diff = EncodeDiff(imported, request_.scale);
@@ -124,6 +123,30 @@ void Session::Deliver(const Input& input, const std::string& output,
   });
   if (output == "-") return;
   checks_.NoteWritten(output, rule);
+  if (own_console_) report_.Say(input.name + ": wrote " + output);
+}
+
+void Session::DeliverTrack(
+    const Input& input, const std::string& output,
+    std::initializer_list<std::span<const std::byte>> pieces) {
+  report_.About(output);
+  std::vector<std::byte> with;
+  for (const std::span<const std::byte> piece : pieces) {
+    with.insert(with.end(), piece.begin(), piece.end());
+  }
+  try {
+    WriteOutput(output, pieces, NameRule::kDosFile,
+                [&](const InputFile& existing) {
+                  checks_.ExpectTrackReplaceable(output, existing,
+                                                 request_.force, with);
+                });
+  } catch (const LeftAsItIs&) {
+    checks_.NoteWritten(output, NameRule::kDosFile);
+    if (own_console_) report_.Say(input.name + ": " + output + " unchanged");
+    return;
+  }
+  if (output == "-") return;
+  checks_.NoteWritten(output, NameRule::kDosFile);
   if (own_console_) report_.Say(input.name + ": wrote " + output);
 }
 

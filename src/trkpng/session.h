@@ -44,6 +44,12 @@ class Session {
               const std::string& output);
   void WritePalette(const std::string& name);
 
+  // Writes the track image `pieces` to `output`: where a track image is
+  // there already with other bytes, only as ExpectTrackReplaceable lets
+  // it; where it holds these very bytes, it is left as it is.
+  void DeliverTrack(const Input& input, const std::string& output,
+                    std::initializer_list<std::span<const std::byte>> pieces);
+
   // Writes `pieces` to `output` where the checks let it; from here on a
   // failure is the output's.
   void Deliver(const Input& input, const std::string& output,

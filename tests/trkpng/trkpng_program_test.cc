@@ -91,12 +91,13 @@ class TrkpngTest : public testing::TrkpngFixture {
     EXPECT_EQ(ListNames(dir_.path()), before) << arguments.back();
   }
 
-  // Imports a PNG of `wanted` and gives the track image it made.
+  // Imports a PNG of `wanted` and gives the track image it made, in place
+  // of the one an import before made.
   std::string Import(const PngToMake& wanted,
                      const std::vector<std::string>& options = {}) const {
     WriteBytes(At("in.png"), EncodePng(wanted));
     std::vector<std::string> arguments = options;
-    arguments.insert(arguments.end(), {"in.png", "-o", "OUT.trk"});
+    arguments.insert(arguments.end(), {"--force", "in.png", "-o", "OUT.trk"});
     ExpectRuns(arguments);
     return ReadBytes(At("OUT.trk"));
   }
@@ -121,7 +122,8 @@ TEST_F(TrkpngTest, PreviewAndImportGiveBackEveryImage) {
                            [](std::uint8_t a, char b) {
                              return a == static_cast<std::uint8_t>(b);
                            }));
-    const RunResult run = ExpectRuns({"SUMMER.trk.png", "-o", "BACK.trk"});
+    const RunResult run =
+        ExpectRuns({"--force", "SUMMER.trk.png", "-o", "BACK.trk"});
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(ReadBytes(At("BACK.trk")) == image) << seed;
   }
@@ -464,7 +466,7 @@ TEST_F(TrkpngTest, TrackImageNameFollowsTheDosRules) {
   WriteBytes(At("in.png"), GoodPng());
   ExpectFails({"in.png", "-o", "TOOLONGNAME.trk"}, "TOOLONGNAME.trk");
   WriteBytes(At("summer.trk"), "old");
-  ExpectRuns({"in.png", "-o", "SUMMER.TRK"});
+  ExpectRuns({"--force", "in.png", "-o", "SUMMER.TRK"});
   EXPECT_EQ(ListNames(dir_.path()), (Names{"in.png", "summer.trk"}));
   EXPECT_EQ(ReadBytes(At("summer.trk")).size(), 57607u);
 }
@@ -515,7 +517,6 @@ const UsageCase kUsageCases[] = {
     {"diff_for_two_inputs", {"a.png", "a.trk", "--diff", "d.png"}},
     {"diff_not_a_png", {"a.png", "--diff", "d.trk"}},
     {"dither_without_an_import", {"--dither", "a.trk"}},
-    {"force_without_a_preview", {"--force", "a.png"}},
     {"palette_of_no_format", {"--palette", "colours.txt"}},
     {"scale_of_twelve", {"--scale", "12", "a.trk"}},
     {"scale_before_a_file_name", {"--scale", "a.trk"}},

@@ -81,9 +81,12 @@ TEST_F(TrkpngRunTest, TheWayFromADrawingNeverLosesIt) {
   EXPECT_TRUE(ReadBytes(At("mytrack.trk.png")) == edited);
   EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
 
-  // The edited preview, imported, updates the track it came from.
+  // The edited preview, imported, updates the track it came from when told
+  // to: with no one at a terminal to ask, it names --force.
   const std::string before = ReadBytes(At("mytrack.trk"));
-  ExpectRuns({"-q", "mytrack.trk.png"});
+  ExpectRefuses({"-q", "mytrack.trk.png"}, "mytrack.trk", "--force");
+  EXPECT_TRUE(ReadBytes(At("mytrack.trk")) == before);
+  ExpectRuns({"-q", "--force", "mytrack.trk.png"});
   EXPECT_FALSE(ReadBytes(At("mytrack.trk")) == before);
   EXPECT_EQ(ListNames(dir_.path()),
             (Names{"mytrack.png", "mytrack.trk", "mytrack.trk.png"}));
