@@ -50,11 +50,11 @@ bool StandardOutputIsTerminal();
 // a question.
 bool CanAskQuestions();
 
-// Discards what was typed before the question, then reads one line of
-// standard input, without its line end, as the host's text (UTF-8 on
-// Windows); nullopt at the end of the input or where it cannot be read.
-// REQUIRES: CanAskQuestions().
-std::optional<std::string> ReadAnswer();
+// Discards what was typed so far, writes `question` (UTF-8) on standard
+// error, then reads one line of standard input, the answer, without its
+// line end, as the host's text (UTF-8 on Windows); nullopt at the end of
+// the input or where it cannot be read. REQUIRES: CanAskQuestions().
+std::optional<std::string> Ask(std::string_view question);
 
 // Discards the keys typed so far, then waits for one key press on standard
 // input. REQUIRES: StandardStreamsAreConsole().

@@ -88,8 +88,9 @@ bool CanAskQuestions() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
 }
 
-std::optional<std::string> ReadAnswer() {
+std::optional<std::string> Ask(std::string_view question) {
   tcflush(STDIN_FILENO, TCIFLUSH);  // what was typed before the question
+  WriteText(TextStream::kError, question);
   std::string line;
   for (;;) {
     char c;

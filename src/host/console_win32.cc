@@ -153,9 +153,10 @@ bool CanAskQuestions() {
          IsConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
-std::optional<std::string> ReadAnswer() {
+std::optional<std::string> Ask(std::string_view question) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FlushConsoleInputBuffer(input);  // keys typed before the question
+  WriteText(TextStream::kError, question);
   std::wstring line;
   for (;;) {
     wchar_t c;

@@ -47,11 +47,9 @@ bool AnsweredYes(const std::string& name, const InputFile& existing) {
   if (const std::tm* local = std::localtime(&changed)) {
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", local);
   }
-  WriteText(TextStream::kError, Escaped(name) + " is already there (" +
-                                    WithThousands(existing.Length()) +
-                                    " bytes, changed " + when +
-                                    "). Replace it? [y/N] ");
-  const std::optional<std::string> answer = ReadAnswer();
+  const std::optional<std::string> answer = Ask(
+      Escaped(name) + " is already there (" + WithThousands(existing.Length()) +
+      " bytes, changed " + when + "). Replace it? [y/N] ");
   if (!answer) WriteText(TextStream::kError, "\n");
   return answer && (*answer == "y" || *answer == "Y" || *answer == "yes" ||
                     *answer == "Yes" || *answer == "YES");

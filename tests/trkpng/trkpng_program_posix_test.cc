@@ -2,8 +2,11 @@
 // links, FIFOs, a terminal, another user's swaps, and a run out of memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,6 +31,67 @@ using testing::WriteBytes;
 
 const std::string kImage =
     std::string("\xFD\x00\xA0\x00\x19\x00\xE1", 7) + std::string(57600, '\x09');
+
+// What a run on a terminal of its own showed there, and how it ended.
+struct TerminalRun {
+  std::string shown;
+  int status = -1;
+};
+
+// Runs trkpng with `arguments` in `directory` with a terminal of its own as
+// standard input, output and error, as a person at a terminal runs it;
+// types `answer` and a line end once the terminal shows `question`, where
+// one is given.
+TerminalRun RunOnATerminal(const fs::path& directory,
+                           const std::vector<std::string>& arguments,
+                           const std::string& question = "",
+                           const std::string& answer = "") {
+  TerminalRun run;
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    ADD_FAILURE() << "no terminal";
+    return run;
+  }
+  const std::string screen = ptsname(terminal);
+  std::vector<std::string> words{TRKPNG_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int own = open(screen.c_str(), O_RDWR);
+    if (own < 0 || chdir(directory.c_str()) != 0) _exit(126);
+    for (int fd = 0; fd <= 2; ++fd) dup2(own, fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  bool answered = question.empty();
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 20000) <= 0) {
+      ADD_FAILURE() << "the run waited on: " << run.shown;
+      kill(child, SIGKILL);
+      break;
+    }
+    char buffer[4096];
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    run.shown.append(buffer, static_cast<std::size_t>(got));
+    if (!answered && run.shown.find(question) != std::string::npos) {
+      answered = true;
+      const std::string typed = answer + "\n";
+      EXPECT_EQ(write(terminal, typed.data(), typed.size()),
+                static_cast<ssize_t>(typed.size()));
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
 
 RunResult RunTrkpng(const fs::path& directory,
                     const std::vector<std::string>& arguments,
@@ -214,6 +278,46 @@ TEST(TrkpngPosixTest, ChunksThePictureDoesNotUseAreNeverRead) {
             "trkpng: huge.png: larger than 64 MiB, far more than a 320 x 200 "
             "picture takes\n");
   EXPECT_FALSE(fs::exists(dir.path() / "huge.trk"));
+}
+
+// An existing track image with other bytes is replaced only where the
+// person at the terminal says yes when asked; a no, or the end of the
+// input, leaves it; the same bytes are left as they are, unasked.
+TEST(TrkpngPosixTest, TrackImageIsReplacedOnlyWhenTheAnswerIsYes) {
+  testing::ScopedTempDir dir;
+  const std::string drawn =
+      testing::EncodePng({.colour_type = 3,
+                          .samples = std::vector<std::uint8_t>(64000, 12),
+                          .palette = testing::PreviewPalette()});
+  WriteBytes(dir.path() / "summer.png", drawn);
+  const std::string question =
+      "SUMMER.trk is already there (57,607 bytes, "
+      "changed ";
+  const struct {
+    const char* answer;
+    bool replaced;
+  } cases[] = {{"y", true}, {"yes", true}, {"n", false}, {"", false}};
+  for (const auto& c : cases) {
+    WriteBytes(dir.path() / "SUMMER.trk", kImage);
+    const TerminalRun run =
+        RunOnATerminal(dir.path(), {"-q", "summer.png", "-o", "SUMMER.trk"},
+                       question, c.answer);
+    EXPECT_NE(run.shown.find(question), std::string::npos) << run.shown;
+    EXPECT_NE(run.shown.find("). Replace it? [y/N] "), std::string::npos)
+        << run.shown;
+    EXPECT_EQ(run.status, c.replaced ? 0 : 1) << c.answer << run.shown;
+    EXPECT_EQ(ReadBytes(dir.path() / "SUMMER.trk") == kImage, !c.replaced)
+        << c.answer;
+  }
+  // The very bytes: no question, nothing written.
+  ASSERT_EQ(
+      RunTrkpng(dir.path(), {"-q", "--force", "summer.png", "-o", "SUMMER.trk"})
+          .status,
+      0);
+  const TerminalRun same =
+      RunOnATerminal(dir.path(), {"-q", "summer.png", "-o", "SUMMER.trk"});
+  EXPECT_EQ(same.status, 0) << same.shown;
+  EXPECT_EQ(same.shown.find("Replace it?"), std::string::npos) << same.shown;
 }
 
 }  // namespace

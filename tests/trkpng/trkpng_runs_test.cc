@@ -96,6 +96,34 @@ TEST_F(TrkpngRunTest, TheWayFromADrawingNeverLosesIt) {
   EXPECT_TRUE(ReadBytes(At("mytrack.png")) == drawing);
 }
 
+// A preview drawn on in the game's own colours, as the palette files let a
+// builder draw, is a drawing: it is never replaced unasked, whether the
+// paint program saved it indexed or as RGB. Saved again with nothing
+// drawn, it is replaced as a preview is.
+TEST_F(TrkpngRunTest, PreviewDrawnOnInTheGamesColoursIsKept) {
+  WriteBytes(At("SUMMER.trk"), TrackImage(30));
+  ExpectRuns({"SUMMER.trk"});
+  const testing::DecodedPng preview =
+      testing::DecodePngFile(ReadBytes(At("SUMMER.trk.png")));
+  std::vector<std::uint8_t> drawn = preview.samples;
+  for (std::size_t x = 100; x < 140; ++x) drawn[120 * 320 + x] = 15;
+  const std::string saved_indexed = EncodePng(
+      {.colour_type = 3, .samples = drawn, .palette = preview.palette});
+  const std::string saved_rgb =
+      EncodePng({.samples = testing::Rgb(drawn, preview.palette)});
+  for (const std::string& edit : {saved_indexed, saved_rgb}) {
+    WriteBytes(At("SUMMER.trk.png"), edit);
+    ExpectRefuses({"SUMMER.trk"}, "SUMMER.trk.png", "--force");
+    EXPECT_TRUE(ReadBytes(At("SUMMER.trk.png")) == edit);
+  }
+  WriteBytes(
+      At("SUMMER.trk.png"),
+      EncodePng({.samples = testing::Rgb(preview.samples, preview.palette)}));
+  ExpectRuns({"SUMMER.trk"});
+  EXPECT_TRUE(testing::DecodePngFile(ReadBytes(At("SUMMER.trk.png"))).samples ==
+              preview.samples);
+}
+
 // The README's guide, step by step, into a game folder of its own.
 TEST_F(TrkpngRunTest, TheGuideTakesADrawingIntoTheGamesList) {
   ExpectRuns({"--palette", "snailrun.gpl"});
