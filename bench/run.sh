@@ -34,9 +34,15 @@ cp "$example" "$work/big.cel"
 truncate -s 1G "$work/big.cel"
 list=$'SUMMER\r\nWINTER\r\nSPRING\r\n\r\n\r\n'
 
+# The outputs of the runs below, removed before each run, so that every run
+# writes its file anew (a track image that holds the bytes already is left
+# as it is, which would measure less).
+outputs="IMPORT.trk DITHER.trk DIFF.trk diff.png PHOTO.trk LARGE.trk out.png"
+
 # instructions PROGRAM ARGS...: the instructions of one run.
 instructions() {
   local log
+  (cd "$work" && rm -f $outputs)
   log=$(cd "$work" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
     "$@" 2>&1 >/dev/null || true)
   sed -n 's/.*refs: *//p' <<<"$log" | tr -d ,
@@ -45,6 +51,7 @@ instructions() {
 # peak_kib PROGRAM ARGS...: the largest resident size of one run, in KiB.
 peak_kib() {
   local log
+  (cd "$work" && rm -f $outputs)
   log=$(cd "$work" && /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true)
   tail -n 1 <<<"$log"
 }
@@ -179,7 +186,7 @@ if command -v hyperfine >/dev/null && command -v python3 >/dev/null; then
   else
     echo "ImageMagick is not installed: no comparison with it"
   fi
-  (cd "$work" && hyperfine -N --warmup 20 --runs 200 \
+  (cd "$work" && hyperfine -N --warmup 20 --runs 200 --prepare "rm -f $outputs" \
     --export-json "$work/times.json" "${runs[@]}")
   if [[ -x "$trkpng" ]]; then
     convert_run="$program -c small"
