@@ -28,11 +28,19 @@ const Files = (() => {
   // `options` go to Folder.save.
   async function save(fileName, bytes, options = {}) {
     if (Folder.isOpen()) {
-      const saved = await Folder.save(fileName, bytes, options);
-      return `Saved ${saved} in the folder ${Folder.name()}.`;
+      const { name, unchanged } = await Folder.save(fileName, bytes, options);
+      return unchanged
+          ? `${name} in the folder ${Folder.name()} holds this very track ` +
+            'already: it was left as it is.'
+          : `Saved ${name} in the folder ${Folder.name()}.`;
     }
     download(fileName, bytes);
     return `${fileName} goes to your downloads.`;
+  }
+
+  // Whether the byte arrays `a` and `b` hold the same bytes.
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
   }
 
   // Calls `open` with each file chosen in the file input `input`. The
@@ -45,5 +53,5 @@ const Files = (() => {
     });
   }
 
-  return { read, download, save, whenChosen };
+  return { read, download, save, sameBytes, whenChosen };
 })();

@@ -82,20 +82,50 @@ const Folder = (() => {
     }
   }
 
-  // Why a file of the folder may not be replaced by a save of `kind`.
-  const kept = {
-    preview: 'holds a picture of its own, which saving would replace; ' +
-        'give the track another name, or move that picture away',
-    changes: 'holds a picture of its own, which saving would replace; ' +
-        'give the track another name, or move that picture away',
-    palette: 'already holds something else; move it away first',
+  // The question asked before a save of `kind` replaces `name`, a file of
+  // the folder that holds something other than it may replace unasked.
+  const questions = {
+    preview: (name) => `${name} in the folder has been drawn on, or is not ` +
+        'a preview: replace it?',
+    changes: (name) => `${name} in the folder has been drawn on, or is not ` +
+        'a picture of changes: replace it?',
+    palette: (name) => `${name} in the folder holds something else: ` +
+        'replace it?',
   };
 
-  // Saves `bytes` as `fileName` in the folder and gives the name it went
-  // under. `kind` ("track", "preview", "changes" or "palette") says what
-  // an existing file may hold to be replaced. With lookUp, an existing
-  // file of that name in another case is the one replaced. Never writes
-  // over `input`, the file opened.
+  // "2026-12-20 14:03", the local time of `milliseconds` since 1970.
+  function when(milliseconds) {
+    const date = new Date(milliseconds);
+    const two = (n) => String(n).padStart(2, '0');
+    return `${date.getFullYear()}-${two(date.getMonth() + 1)}-` +
+        `${two(date.getDate())} ${two(date.getHours())}:` +
+        `${two(date.getMinutes())}`;
+  }
+
+  // Whether the existing file of `handle` may be replaced by `bytes`, a
+  // save of `kind`: a track only where the user says so (or it holds these
+  // very bytes, which are then left as they are: "unchanged"); anything
+  // else where the core's rule lets it, or the user says so.
+  async function mayReplace(handle, bytes, kind) {
+    const file = await handle.getFile();
+    const old = new Uint8Array(await file.arrayBuffer());
+    if (kind === 'track') {
+      if (Files.sameBytes(old, bytes)) return 'unchanged';
+      return window.confirm(`${handle.name} is already there ` +
+          `(${file.size.toLocaleString('en-US')} bytes, changed ` +
+          `${when(file.lastModified)}). Replace it?`);
+    }
+    return Workshop.core.mayReplace(kind, old, bytes) ||
+        window.confirm(questions[kind](handle.name));
+  }
+
+  // Saves `bytes` as `fileName` in the folder: {name, unchanged}, the name
+  // it went under, and whether the file there held these bytes already and
+  // was left as it is. `kind` ("track", "preview", "changes" or "palette")
+  // says what an existing file may hold to be replaced unasked; otherwise
+  // the user is asked. With lookUp, an existing file of that name in
+  // another case is the one replaced. Never writes over `input`, the file
+  // opened.
   async function save(fileName, bytes,
                       { kind = 'track', lookUp = false, input = null } = {}) {
     let handle = lookUp ? await find(fileName) : await existing(fileName);
@@ -104,14 +134,17 @@ const Folder = (() => {
         throw new Error(`${handle.name} is the file this track was opened ` +
                         'from; saving would replace it');
       }
-      if (!Workshop.core.mayReplace(kind, await readAll(handle), bytes)) {
-        throw new Error(`${handle.name} ${kept[kind]}`);
+      const allowed = await mayReplace(handle, bytes, kind);
+      if (allowed === 'unchanged') return { name: handle.name, unchanged: true };
+      if (!allowed) {
+        throw new Error(`you chose to keep ${handle.name} as it is in the ` +
+                        'folder; give the track another name to save beside it');
       }
     } else {
       handle = await directory.getFileHandle(fileName, { create: true });
     }
     await writeWhole(handle, bytes);
-    return handle.name;
+    return { name: handle.name, unchanged: false };
   }
 
   // What went wrong, in words for the user.

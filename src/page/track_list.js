@@ -16,10 +16,6 @@ const TrackList = (() => {
 
   // The list open is Workshop.list.
 
-  function sameBytes(a, b) {
-    return a.length === b.length && a.every((byte, i) => byte === b[i]);
-  }
-
   function show(shownEntries, places) {
     entries.replaceChildren(...shownEntries.map((entry) => {
       const item = document.createElement('li');
@@ -99,7 +95,7 @@ const TrackList = (() => {
   async function saveInFolder() {
     const { list } = Workshop;
     const now = await Folder.readAll(list.handle);
-    if (!sameBytes(now, list.read)) {
+    if (!Files.sameBytes(now, list.read)) {
       take(list.handle.name, now, list.handle);
       saved.textContent = `${list.handle.name} changed in the folder since ` +
           'this page read it (another program may have edited it). Shown ' +

@@ -72,6 +72,16 @@ async function pickFolder(context, folder) {
   });
 }
 
+// Answers the page's next question with `yes`; gives its words.
+function answering(page, yes) {
+  return new Promise((resolve) => {
+    page.once('dialog', async (dialog) => {
+      resolve(dialog.message());
+      await (yes ? dialog.accept() : dialog.dismiss());
+    });
+  });
+}
+
 // The bytes a run of the programs leaves in a folder of its own, which
 // starts with `files` ({name: bytes}).
 function reference(files, runs, wanted) {
@@ -107,9 +117,16 @@ test('saves go into the folder, and no edit of the list is lost',
        'Open tracks.lst']);
   await page.waitForSelector('#list-entries li');
 
-  // The track replaces SUMMER.TRK, the file DOS would find for the name.
+  // The track replaces SUMMER.TRK, the file DOS would find for the name,
+  // once the user says so.
   await page.click('text=Open summer.cel');
   await page.waitForSelector('#screen[data-open-ms]', { state: 'attached' });
+  const asked = answering(page, false);
+  await page.click('#save-track');
+  await page.waitForSelector('#picture-saved:text("was not saved")');
+  assert.match(await asked, /^SUMMER\.TRK is already there \(12 bytes, changed \d{4}-\d\d-\d\d \d\d:\d\d\)\. Replace it\?$/);
+  assert.equal(fs.readFileSync(at('SUMMER.TRK'), 'latin1'), 'an old track');
+  answering(page, true);
   await page.click('#save-track');
   await page.waitForSelector('#picture-saved:text-matches("^Saved ")');
   const track = reference({ 'summer.cel': picture }, [[crcsmth, ['-C', 'summer']]],
@@ -117,11 +134,16 @@ test('saves go into the folder, and no edit of the list is lost',
   assert.ok(fs.readFileSync(at('SUMMER.TRK')).equals(track));
   assert.ok(!fs.readdirSync(folder).includes('summer.trk'));
 
-  // A preview never replaces a drawing, only an earlier preview.
+  // The same track again is left as it is, unasked.
+  await page.click('#save-track');
+  await page.waitForSelector('#picture-saved:text("left as it is")');
+
+  // A preview never replaces a drawing unasked, only an earlier preview.
+  const askedAboutTheDrawing = answering(page, false);
   await page.click('#save-preview');
   await page.waitForSelector('#picture-saved:text("was not saved")');
-  assert.match(await page.textContent('#picture-saved'),
-               /summer\.trk\.png holds a picture of its own/);
+  assert.equal(await askedAboutTheDrawing, 'summer.trk.png in the folder has ' +
+               'been drawn on, or is not a preview: replace it?');
   assert.ok(fs.readFileSync(at('summer.trk.png')).equals(drawing));
   const preview = reference({ 'summer.cel': picture },
                             [[trkpng, ['--scale', '2', 'summer.cel', '-o', 'p.png']]],
@@ -130,6 +152,18 @@ test('saves go into the folder, and no edit of the list is lost',
   await page.click('#save-preview');
   await page.waitForSelector('#picture-saved:text-matches("^Saved ")');
   assert.ok(fs.readFileSync(at('summer.trk.png')).equals(preview));
+
+  // Drawn on in the game's own colours (as a paint program saves it, with
+  // no mark), the preview is a drawing too.
+  const drawnOn = makePng({
+    width: 640, height: 400, colourType: 2,
+    pixel: (x, y) => (y === 300 ? [255, 255, 255] : [0, 0, 0]) });
+  fs.writeFileSync(at('summer.trk.png'), drawnOn);
+  const askedAboutTheEdit = answering(page, false);
+  await page.click('#save-preview');
+  await page.waitForSelector('#picture-saved:text("was not saved")');
+  assert.match(await askedAboutTheEdit, /has been drawn on/);
+  assert.ok(fs.readFileSync(at('summer.trk.png')).equals(drawnOn));
 
   // crcsmth edits the list between the page's read and its save.
   await page.fill('#list-name', 'autumn');
