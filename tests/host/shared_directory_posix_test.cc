@@ -123,10 +123,13 @@ TEST_F(SharedDirectoryTest, DirectorySwappedAfterThePictureIsReadMovesNothing) {
         fs::create_directory_symlink(Victim().parent_path(), home / "att/sub");
       });
     };
-    const TracedRun traced(home,
-                           {"-e", "trace=pread64", "-e",
-                            "inject=pread64:delay_exit=2000000:when=1"},
-                           {"-c", "att/sub/summer"}, swap);
+    // Held right after the read of the picture itself (a sanitizer's
+    // runtime reads files of its own).
+    const TracedRun traced(
+        home,
+        {"-P", (home / "att/sub/summer.cel").string(), "-e", "trace=pread64",
+         "-e", "inject=pread64:delay_exit=2000000:when=1"},
+        {"-c", "att/sub/summer"}, swap);
     if (!traced.traced()) GTEST_SKIP() << "no strace here";
     ExpectVictimUntouched();
     EXPECT_EQ(traced.run().status, 0) << image_there;
