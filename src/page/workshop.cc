@@ -24,6 +24,8 @@
 #include "import/import.h"
 #include "outputs/file_kinds.h"
 #include "outputs/replace_rule.h"
+#include "page/binding.h"
+#include "page/open_track.h"
 #include "palette_files/palette_files.h"
 #include "picture/canvas.h"
 #include "picture/draw_picture.h"
@@ -33,57 +35,12 @@
 #include "tracklist/track_list.h"
 
 namespace crcsmth {
+
+Track track;
+
 namespace {
 
 using emscripten::val;
-
-// The track on screen, and what its import changed where it came from a PNG.
-struct Track {
-  Canvas canvas;
-  std::optional<ImportResult> imported;
-};
-Track track;
-
-std::vector<std::byte> BytesOf(const val& array) {
-  std::vector<std::byte> bytes(array["length"].as<std::size_t>());
-  val(emscripten::typed_memory_view(
-          bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())))
-      .call<void>("set", array);
-  return bytes;
-}
-
-// A copy, so that it outlives the memory it came from.
-val ArrayOf(std::span<const std::uint8_t> bytes) {
-  return val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
-}
-
-val ArrayOf(std::span<const std::byte> bytes) {
-  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                           bytes.size()));
-}
-
-val ArrayOf(std::string_view bytes) {
-  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                           bytes.size()));
-}
-
-val Refusal(const std::string& reason) {
-  val result = val::object();
-  result.set("error", reason);
-  return result;
-}
-
-// step(), or Refusal with the reason of the Failure it raised.
-val Attempt(const std::function<val()>& step) {
-  try {
-    return step();
-  } catch (const Failure& failure) {
-    return Refusal(failure.what());
-  } catch (const std::bad_alloc&) {
-    return Refusal("out of memory");
-  }
-}
 
 // ".png", ".cel", ".trk" (in any case) and the track list, as trkpng and
 // crcsmth tell them apart.
