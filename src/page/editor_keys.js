@@ -86,8 +86,9 @@ const EditorKeys = (() => {
     } else if (document.activeElement === frame && canvasKey(event)) {
       event.preventDefault();
       return;
-    } else if (event.target.matches('button, a, summary') &&
-               (key === ' ' || key === 'Enter')) {
+    } else if (['Enter', ' ', 'Delete', 'Backspace'].includes(key) &&
+               event.target !== frame && event.target !== document.body) {
+      // Those keys are the focused control's own.
       return;
     } else if (Tools.byKey(key)) {
       action = () => Tools.use(Tools.byKey(key).name);

@@ -1,38 +1,46 @@
 // The tracing picture: any picture the browser reads, shown over the canvas
-// at the opacity chosen (the canvas shows through it) to draw over. It is
-// only on screen: nothing of it reaches the track or any file.
+// at the opacity chosen (the canvas shows through it) to draw over, as
+// large as fits the canvas. It is only on screen: nothing of it reaches the
+// track or any file.
 const Tracing = (() => {
   const element = (id) => document.getElementById(id);
   const input = element('tracing-file');
   const opacity = element('tracing-opacity');
-  const picture = element('tracing-picture');
+  const view = element('tracing-picture');
   const remove = element('tracing-remove');
   const error = element('tracing-error');
 
   function clear() {
-    if (picture.src) URL.revokeObjectURL(picture.src);
-    picture.removeAttribute('src');
-    picture.hidden = true;
+    view.getContext('2d').clearRect(0, 0, view.width, view.height);
+    view.hidden = true;
     remove.hidden = true;
   }
 
-  function open(file) {
+  async function open(file) {
     clear();
     error.textContent = '';
-    picture.onload = () => {
-      picture.hidden = false;
-      remove.hidden = false;
-    };
-    picture.onerror = () => {
+    let picture;
+    try {
+      picture = await createImageBitmap(file);
+    } catch {
       error.textContent = `${file.name}: the browser cannot read it as a ` +
           'picture.';
-      clear();
-    };
-    picture.src = URL.createObjectURL(file);
+      return;
+    }
+    // Drawn on 4 x the canvas, so that the picture keeps some detail.
+    view.width = 1280;
+    view.height = 800;
+    const fit = Math.min(1280 / picture.width, 800 / picture.height);
+    const [width, height] = [picture.width * fit, picture.height * fit];
+    view.getContext('2d').drawImage(picture, (1280 - width) / 2,
+                                    (800 - height) / 2, width, height);
+    picture.close();
+    view.hidden = false;
+    remove.hidden = false;
   }
 
   function showOpacity() {
-    picture.style.opacity = String(Number(opacity.value) / 100);
+    view.style.opacity = String(Number(opacity.value) / 100);
   }
 
   function start() {

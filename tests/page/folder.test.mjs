@@ -124,7 +124,7 @@ test('saves go into the folder, and no edit of the list is lost',
                /summer\.trk\.png holds a picture of its own/);
   assert.ok(fs.readFileSync(at('summer.trk.png')).equals(drawing));
   const preview = reference({ 'summer.cel': picture },
-                            [[trkpng, ['--scale', '2', 'summer.cel', '-o', 'p.png']]],
+                            [[trkpng, ['summer.cel', '-o', 'p.png']]],
                             'p.png');
   fs.writeFileSync(at('summer.trk.png'), preview);
   await page.click('#save-preview');

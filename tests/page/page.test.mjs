@@ -89,9 +89,9 @@ test('the whole path works with the keyboard alone', async () => {
   await page.keyboard.press('Space');
   assert.ok(await page.isChecked('#dither'));
   await page.keyboard.press('Space');
-  await tabTo(page, '#zoom');
+  await tabTo(page, '#saved-size');
   await page.keyboard.press('ArrowDown');
-  assert.equal(await page.inputValue('#zoom'), '3');
+  assert.equal(await page.inputValue('#saved-size'), '2');
   await tabTo(page, '#track-name');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('summer');
@@ -147,7 +147,7 @@ for (const [name, options] of [
     assert.deepEqual(overflowing, { page: false, elements: [] });
     // The large screen scrolls in its own frame instead.
     const frame = await page.$eval('#screen', (canvas) => {
-      const box = canvas.parentElement;
+      const box = canvas.closest('.frame');
       return box.scrollWidth > box.clientWidth;
     });
     assert.ok(frame);
