@@ -30,10 +30,10 @@ const CanvasView = (() => {
   }
 
   // The largest zoom at which the whole canvas fits the frame's column and
-  // the window's height.
+  // the window's height, with room for the status line below it.
   function fittingZoom() {
     const width = frame.parentElement.clientWidth - 2;
-    const height = window.innerHeight - 120;
+    const height = window.innerHeight - 60;
     return Math.max(1, Math.min(8, Math.floor(width / 320),
                                 Math.floor(height / 200)));
   }

@@ -78,6 +78,7 @@ const Editor = (() => {
     stroke = { pointerId: event.pointerId,
                which: event.button === 2 ? 'secondary' : 'primary',
                last: at };
+    StatusLine.at(at);
     Tools.press(at, how(stroke.which, event));
   }
 
@@ -135,8 +136,9 @@ const Editor = (() => {
     stage.addEventListener('pointermove', move);
     stage.addEventListener('pointerup', release);
     stage.addEventListener('pointercancel', cancel);
-    stage.addEventListener('pointerleave', () => {
-      if (!stroke) StatusLine.at(null);
+    // A finger lifted leaves its pixel on the status line.
+    stage.addEventListener('pointerleave', (event) => {
+      if (!stroke && event.pointerType !== 'touch') StatusLine.at(null);
     });
     stage.addEventListener('contextmenu', (event) => event.preventDefault());
     frame.addEventListener('wheel', (event) => {

@@ -151,6 +151,9 @@ const SelectionTool = (() => {
     floating = { block: clipboard, x: clipboard.x, y: clipboard.y,
                  lifted: false };
     show();
+    // The keys go on to the canvas: arrows and Space move what was pasted,
+    // Enter puts it down.
+    CanvasView.frame.focus({ preventScroll: true });
   }
 
   function start() {
