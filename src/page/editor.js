@@ -82,6 +82,23 @@ const Editor = (() => {
     Tools.press(at, how(stroke.which, event));
   }
 
+  // The pointer's moves that the tool draws along: where the browser has
+  // them, the raw updates, which come at once instead of with the next
+  // frame.
+  function drawMove(event) {
+    if (!stroke || event.pointerId !== stroke.pointerId || gesture) return;
+    const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    for (const each of moves.length > 0 ? moves : [event]) {
+      const point = CanvasView.pixelAt(each.clientX, each.clientY);
+      if (point.x === stroke.last.x && point.y === stroke.last.y) continue;
+      stroke.last = point;
+      Tools.move(point, how(stroke.which, event));
+    }
+    strokeTimes.push(performance.now() - event.timeStamp);
+    if (strokeTimes.length > 10000) strokeTimes = strokeTimes.slice(-5000);
+  }
+
+  // Every other move: two fingers, the middle button, the status line.
   function move(event) {
     if (touches.has(event.pointerId)) touches.set(event.pointerId, event);
     if (gesture) {
@@ -95,21 +112,7 @@ const Editor = (() => {
       panning.y = event.clientY;
       return;
     }
-    const at = CanvasView.pixelAt(event.clientX, event.clientY);
-    if (!stroke || event.pointerId !== stroke.pointerId) {
-      StatusLine.at(at);
-      return;
-    }
-    const moves = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
-    for (const each of moves.length > 0 ? moves : [event]) {
-      const point = CanvasView.pixelAt(each.clientX, each.clientY);
-      if (point.x === stroke.last.x && point.y === stroke.last.y) continue;
-      stroke.last = point;
-      Tools.move(point, how(stroke.which, event));
-    }
-    StatusLine.at(at);
-    strokeTimes.push(performance.now() - event.timeStamp);
-    if (strokeTimes.length > 10000) strokeTimes = strokeTimes.slice(-5000);
+    StatusLine.at(CanvasView.pixelAt(event.clientX, event.clientY));
   }
 
   function release(event) {
@@ -133,6 +136,8 @@ const Editor = (() => {
 
   function start() {
     stage.addEventListener('pointerdown', press);
+    stage.addEventListener('onpointerrawupdate' in window
+        ? 'pointerrawupdate' : 'pointermove', drawMove);
     stage.addEventListener('pointermove', move);
     stage.addEventListener('pointerup', release);
     stage.addEventListener('pointercancel', cancel);
