@@ -122,19 +122,20 @@ void ChangeLog::Apply(const Step& step, std::span<std::uint8_t> bytes) {
 }
 
 ByteRange ChangeLog::Undo(std::span<std::uint8_t> bytes) {
-  if (done_.empty()) return {};
-  Apply(done_.back(), bytes);
-  undone_.push_back(std::move(done_.back()));
-  done_.pop_back();
-  return undone_.back().range;
+  return Walk(done_, undone_, bytes);
 }
 
 ByteRange ChangeLog::Redo(std::span<std::uint8_t> bytes) {
-  if (undone_.empty()) return {};
-  Apply(undone_.back(), bytes);
-  done_.push_back(std::move(undone_.back()));
-  undone_.pop_back();
-  return done_.back().range;
+  return Walk(undone_, done_, bytes);
+}
+
+ByteRange ChangeLog::Walk(std::deque<Step>& from, std::deque<Step>& to,
+                          std::span<std::uint8_t> bytes) {
+  if (from.empty()) return {};
+  Apply(from.back(), bytes);
+  to.push_back(std::move(from.back()));
+  from.pop_back();
+  return to.back().range;
 }
 
 void ChangeLog::Drop(std::deque<Step>& steps, bool oldest) {

@@ -64,6 +64,9 @@ class ChangeLog {
   static std::size_t SizeOf(const Step& step);
   Step StepOf(std::span<const std::uint8_t> bytes, ByteRange range) const;
   void Apply(const Step& step, std::span<std::uint8_t> bytes);
+  // Applies the last step of `from` and moves it to `to`.
+  ByteRange Walk(std::deque<Step>& from, std::deque<Step>& to,
+                 std::span<std::uint8_t> bytes);
   void Drop(std::deque<Step>& steps, bool oldest);
 
   std::vector<std::uint8_t> last_;

@@ -42,7 +42,9 @@ struct Drawing {
   ChangeLog log{bytes, kUndoBytes};
 
   Surface surface() {
-    return {bytes, kCanvasWidth, kCanvasHeight,
+    return {bytes,
+            kCanvasWidth,
+            kCanvasHeight,
             {0, kFirstTrackRow, kCanvasWidth, kCanvasHeight - kFirstTrackRow}};
   }
 };
@@ -57,8 +59,9 @@ Point PointAt(int x, int y) {
 val Changed(Area area) {
   for (int y = area.top; y < area.top + area.height; ++y) {
     track.canvas.PlotRow(
-        y, std::span(drawing.bytes).subspan(
-               static_cast<std::size_t>(y * kCanvasWidth), kCanvasWidth));
+        y,
+        std::span(drawing.bytes)
+            .subspan(static_cast<std::size_t>(y * kCanvasWidth), kCanvasWidth));
   }
   val result = val::object();
   result.set("x", area.empty() ? 0 : area.left);
@@ -99,8 +102,8 @@ void NewTrack(int colour) {
 
 // The shape `kind` ("line", "rectangle" or "ellipse") from (x0, y0) to
 // (x1, y1).
-Shape ShapeOf(const std::string& kind, int x0, int y0, int x1, int y1,
-              int pen, bool filled) {
+Shape ShapeOf(const std::string& kind, int x0, int y0, int x1, int y1, int pen,
+              bool filled) {
   const Point from = PointAt(x0, y0);
   const Point to = PointAt(x1, y1);
   if (kind == "rectangle") return RectangleShape(from, to, filled);
@@ -108,8 +111,8 @@ Shape ShapeOf(const std::string& kind, int x0, int y0, int x1, int y1,
   return LineShape(from, to, std::clamp(pen, 1, kMaxPen));
 }
 
-val DrawShape(const std::string& kind, int x0, int y0, int x1, int y1,
-              int pen, bool filled, int colour) {
+val DrawShape(const std::string& kind, int x0, int y0, int x1, int y1, int pen,
+              bool filled, int colour) {
   Surface surface = drawing.surface();
   return Changed(PaintShape(surface, ShapeOf(kind, x0, y0, x1, y1, pen, filled),
                             static_cast<std::uint8_t>(colour)));
@@ -117,8 +120,8 @@ val DrawShape(const std::string& kind, int x0, int y0, int x1, int y1,
 
 // The spans of the shape that lie on rows 20 to 199, as y, left, right in
 // turn, for the page to show before it is drawn.
-val ShapeSpans(const std::string& kind, int x0, int y0, int x1, int y1,
-               int pen, bool filled) {
+val ShapeSpans(const std::string& kind, int x0, int y0, int x1, int y1, int pen,
+               bool filled) {
   const Area drawable = drawing.surface().clip;
   std::vector<std::int32_t> spans;
   for (const Span& span : ShapeOf(kind, x0, y0, x1, y1, pen, filled)) {
@@ -136,8 +139,8 @@ val ShapeSpans(const std::string& kind, int x0, int y0, int x1, int y1,
 val ConstrainedEnd(const std::string& kind, int x0, int y0, int x1, int y1) {
   const Point from = PointAt(x0, y0);
   const Point to = PointAt(x1, y1);
-  const Point end = kind == "line" ? SnappedLineEnd(from, to)
-                                   : SquareCorner(from, to);
+  const Point end =
+      kind == "line" ? SnappedLineEnd(from, to) : SquareCorner(from, to);
   val result = val::object();
   result.set("x", end.x);
   result.set("y", end.y);
@@ -175,8 +178,8 @@ val CopyArea(int x, int y, int width, int height) {
 val PasteArea(const val& bytes, int width, int height, int x, int y) {
   const std::vector<std::byte> given = BytesOf(bytes);
   if (width <= 0 || height <= 0 ||
-      given.size() != static_cast<std::size_t>(width) *
-                          static_cast<std::size_t>(height)) {
+      given.size() !=
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return Changed({});
   }
   Block block{width, height, {}};
@@ -217,15 +220,15 @@ val ScreenPart(int x, int y, int width, int height) {
     return table;
   }();
   static std::vector<std::uint8_t> rgba;
-  rgba.resize(area.empty() ? 0 : 4 * static_cast<std::size_t>(area.width) *
-                                     static_cast<std::size_t>(area.height));
+  rgba.resize(area.empty() ? 0
+                           : 4 * static_cast<std::size_t>(area.width) *
+                                 static_cast<std::size_t>(area.height));
   std::size_t at = 0;
   for (int row = area.top; !area.empty() && row < area.top + area.height;
        ++row) {
     for (int column = area.left; column < area.left + area.width; ++column) {
-      const Rgba colour =
-          colours[drawing.bytes[static_cast<std::size_t>(row * kCanvasWidth +
-                                                         column)]];
+      const Rgba colour = colours[drawing.bytes[static_cast<std::size_t>(
+          row * kCanvasWidth + column)]];
       rgba[at++] = colour.red;
       rgba[at++] = colour.green;
       rgba[at++] = colour.blue;

@@ -13,7 +13,7 @@ import {
   Track, withPen,
 } from './drawing_model.mjs';
 import {
-  download, examplePicture, launch, makePng, openPage, openPicture,
+  download, examplePicture, launch, makePng, openPage, openPicture, tabTo,
   temporaryFolder,
 } from './support.mjs';
 
@@ -108,12 +108,7 @@ async function stroke(page, moves) {
 test('the keyboard alone makes, draws and saves a track', async () => {
   const { page, done } = await openPage(browser);
   // Tab to New track, which opens its dialog; type the colour.
-  for (let i = 0; i < 40; i++) {
-    await page.keyboard.press('Tab');
-    if (await page.evaluate(() => document.activeElement.id === 'new-track')) {
-      break;
-    }
-  }
+  await tabTo(page, '#new-track');
   await page.keyboard.press('Enter');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('2');
@@ -162,11 +157,7 @@ test('the keyboard alone makes, draws and saves a track', async () => {
   await page.keyboard.press('Control+Z');
   await page.keyboard.press('Control+Y');
   await page.keyboard.press('Control+Shift+Z');
-  for (let i = 0; i < 40; i++) {
-    await page.keyboard.press('Tab');
-    if (await page.evaluate(() => document.activeElement.id ===
-                                  'save-track')) break;
-  }
+  await tabTo(page, '#save-track');
   const [saved] = await Promise.all([page.waitForEvent('download'),
                                      page.keyboard.press('Enter')]);
   expectBytes(fs.readFileSync(await saved.path()), track,

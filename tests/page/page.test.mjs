@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import {
   crcsmth, examplePicture, launch, openPage, openPicture, pagePath, run,
-  temporaryFolder, trkpng,
+  tabTo, temporaryFolder, trkpng,
 } from './support.mjs';
 
 let browser;
@@ -37,22 +37,6 @@ test('the palettes are the files trkpng --palette writes', async () => {
   }
   await done();
 });
-
-// Presses Tab until the element `selector` has the focus; fails where it
-// is not reached within `limit` presses.
-async function tabTo(page, selector, limit = 30) {
-  for (let i = 0; i < limit; i++) {
-    await page.keyboard.press('Tab');
-    if (await page.evaluate((s) => document.activeElement.matches(s),
-                            selector)) {
-      const outline = await page.evaluate(() => getComputedStyle(
-          document.activeElement).outlineStyle);
-      assert.notEqual(outline, 'none', `${selector} shows no focus`);
-      return;
-    }
-  }
-  assert.fail(`${selector} cannot be reached with the Tab key`);
-}
 
 // Presses `key` on the focused file input and gives it `file`.
 async function chooseWithKey(page, key, file) {
