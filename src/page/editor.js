@@ -1,6 +1,7 @@
 // The editor's pointer: a press, a move and a release on the canvas go to
 // the tool in use (the left button with the primary colour, the right with
-// the secondary); the middle button pans; Ctrl and the wheel zoom. On a
+// the secondary); Alt and a press pick a colour; the middle button pans;
+// Ctrl and the wheel zoom. On a
 // touch screen one finger draws, two pan and zoom (a drawing begun by the
 // first finger is given up). Keeps how long each move took to reach the
 // canvas, for the benchmark.
@@ -79,6 +80,12 @@ const Editor = (() => {
                which: event.button === 2 ? 'secondary' : 'primary',
                last: at };
     StatusLine.at(at);
+    // Alt with any tool picks the colour, as in Aseprite.
+    if (event.altKey) {
+      Tools.get('eyedropper').press(at, how(stroke.which, event));
+      stroke = null;
+      return;
+    }
     Tools.press(at, how(stroke.which, event));
   }
 

@@ -6,10 +6,9 @@ const History = (() => {
   const redoButton = document.getElementById('redo');
 
   function update() {
-    const shown = Workshop.picture !== null && Workshop.picture.shown;
     const { undo, redo } = Workshop.core.history();
-    undoButton.disabled = !shown || undo === 0;
-    redoButton.disabled = !shown || redo === 0;
+    undoButton.disabled = !shown() || undo === 0;
+    redoButton.disabled = !shown() || redo === 0;
   }
 
   function changed(area) {
@@ -34,13 +33,19 @@ const History = (() => {
 
   // Undo and redo take the track as it is seen: a drag under way is given
   // up, floating pixels put down first.
+  function shown() {
+    return Workshop.picture !== null && Workshop.picture.shown;
+  }
+
   function undo() {
+    if (!shown()) return;
     Tools.cancel();
     Workshop.tell('settle');
     changed(Workshop.core.undo());
   }
 
   function redo() {
+    if (!shown()) return;
     Tools.cancel();
     Workshop.tell('settle');
     changed(Workshop.core.redo());

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette_match.h"
 #include "dos/code_page_437.h"
 #include "dos/command_tail.h"
 #include "dos/dos_name.h"
@@ -118,33 +116,6 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
     val result = val::object();
     result.set("notes", notes);
     return result;
-  });
-}
-
-// The screen as the game shows it, in a preview's colours: RGBA pixels,
-// row after row, each pixel `scale` x `scale`.
-val ScreenColours(int scale) {
-  return Attempt([&] {
-    ExpectScale(scale);
-    const auto size = static_cast<std::size_t>(scale);
-    std::vector<std::uint8_t> colours;
-    colours.reserve(kCanvasBytes * 4 * size * size);
-    std::vector<std::uint8_t> line;
-    for (std::size_t y = 0; y < kCanvasHeight; ++y) {
-      line.clear();
-      for (const std::uint8_t index :
-           track.canvas.ReadCanvasBytes(y * kCanvasWidth, kCanvasWidth)) {
-        const Rgba colour = PreviewColour(index);
-        for (std::size_t i = 0; i < size; ++i) {
-          line.insert(line.end(),
-                      {colour.red, colour.green, colour.blue, colour.alpha});
-        }
-      }
-      for (std::size_t i = 0; i < size; ++i) {
-        colours.insert(colours.end(), line.begin(), line.end());
-      }
-    }
-    return ArrayOf(std::span<const std::uint8_t>(colours));
   });
 }
 
@@ -294,7 +265,6 @@ EMSCRIPTEN_BINDINGS(workshop) {
   emscripten::function("suggestedName", &SuggestedName);
   emscripten::function("bytesToRead", &BytesToRead);
   emscripten::function("openPicture", &OpenPicture);
-  emscripten::function("screenColours", &ScreenColours);
   emscripten::function("trackImage", &TrackImage);
   emscripten::function("previewPng", &PreviewPng);
   emscripten::function("changesPng", &ChangesPng);

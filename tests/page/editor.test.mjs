@@ -13,8 +13,8 @@ import {
   Track, withPen,
 } from './drawing_model.mjs';
 import {
-  download, examplePicture, launch, makePng, openPage, openPicture, tabTo,
-  temporaryFolder,
+  compareCanvas, download, examplePicture, launch, makePng, openPage,
+  openPicture, pageNotes, tabTo, temporaryFolder,
 } from './support.mjs';
 
 let browser;
@@ -278,6 +278,59 @@ test('the tracing picture never reaches the saved track', async () => {
   assert.deepEqual(await screen(), shown);
   await page.click('#tracing-remove');
   assert.ok(await page.isHidden('#tracing-picture'));
+  await done();
+});
+
+test('an import shows the drawing it came from, and takes no drawing then',
+     async () => {
+  const { page, done } = await openPage(browser,
+      { viewport: { width: 1280, height: 800 } });
+  const png = makePng({ width: 640, height: 400, colourType: 2,
+                        pixel: (x, y) => [x % 256, y % 256, 77] });
+  const file = path.join(temporaryFolder(), 'drawing.png');
+  fs.writeFileSync(file, png);
+  await openPicture(page, file);
+  const imported = (await download(page, '#save-track')).bytes;
+  await page.focus('#canvas-frame');
+  await page.keyboard.press('v');
+  await page.waitForSelector('#drawing-picture', { state: 'visible' });
+  assert.equal(await page.getAttribute('#view-drawing', 'aria-pressed'),
+               'true');
+  // The drawing as the browser shows the PNG, at its own size.
+  assert.deepEqual(await compareCanvas(page, '#drawing-picture', png),
+                   { width: 640, height: 400, differing: 0 });
+  await click(page, 100, 100);
+  await page.keyboard.press('Space');
+  await page.click('#view-drawing');
+  assert.ok(await page.isHidden('#drawing-picture'));
+  assert.ok((await download(page, '#save-track')).bytes.equals(imported));
+  await done();
+});
+
+test('a preview saved at 1 x comes back as the very track, thin lines and ' +
+     'all', async () => {
+  const { page, done } = await openPage(browser,
+      { viewport: { width: 1280, height: 800 } });
+  await newTrack(page, 0);
+  await page.keyboard.press('l');
+  for (const [from, to] of [[[0, 20], [319, 199]], [[10, 199], [300, 25]],
+                            [[5, 100], [315, 101]]]) {
+    await drag(page, from, to);
+  }
+  await page.keyboard.press('o');
+  await drag(page, [40, 40], [90, 61]);
+  const track = (await download(page, '#save-track')).bytes;
+  const preview = await download(page, '#save-preview');
+  assert.equal(preview.name, 'TRACK.trk.png');
+  // 1 x unless another saved size is chosen: a builder draws on it pixel
+  // for pixel.
+  assert.deepEqual([preview.bytes.readUInt32BE(16),
+                    preview.bytes.readUInt32BE(20)], [320, 200]);
+  const file = path.join(temporaryFolder(), preview.name);
+  fs.writeFileSync(file, preview.bytes);
+  await openPicture(page, file);
+  assert.deepEqual(await pageNotes(page), []);
+  assert.ok((await download(page, '#save-track')).bytes.equals(track));
   await done();
 });
 
