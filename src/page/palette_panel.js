@@ -1,7 +1,8 @@
 // The palette panel: the game's 256 colours, 16 by 16, each a button that
 // tells its number and colour on hover and focus. A click (or Enter) makes
 // it the primary colour, a right-click (or Shift+Enter) the secondary; the
-// arrow keys move between them, the panel one stop for Tab.
+// arrow keys move between them, Home and End to the first and last, the
+// panel one stop for Tab.
 const PalettePanel = (() => {
   const element = (id) => document.getElementById(id);
   const grid = element('palette-grid');
@@ -46,8 +47,7 @@ const PalettePanel = (() => {
     const tell = () => { info.textContent = describe(index); };
     swatch.addEventListener('mouseenter', tell);
     swatch.addEventListener('focus', tell);
-    swatch.addEventListener('click', (event) => Brush.setColour(
-        event.shiftKey ? 'secondary' : 'primary', index));
+    swatch.addEventListener('click', () => Brush.setColour('primary', index));
     swatch.addEventListener('contextmenu', (event) => {
       event.preventDefault();
       Brush.setColour('secondary', index);
@@ -58,6 +58,9 @@ const PalettePanel = (() => {
       if (event.key in steps) {
         event.preventDefault();
         focusBy(index, steps[event.key]);
+      } else if (event.key === 'Enter' && event.shiftKey) {
+        event.preventDefault();
+        Brush.setColour('secondary', index);
       }
     });
     return swatch;

@@ -162,6 +162,19 @@ test('the keyboard alone makes, draws and saves a track', async () => {
                                      page.keyboard.press('Enter')]);
   expectBytes(fs.readFileSync(await saved.path()), track,
               'the track drawn with the keys');
+  // Colours too: the palette is one Tab stop after the canvas, its arrows
+  // move by one and by a row of 16.
+  await page.focus('#canvas-frame');
+  await tabTo(page, '#palette-grid .swatch[tabindex="0"]', 3);
+  await press(page, 'ArrowRight', 4);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Shift+Enter');
+  assert.equal(await page.textContent('#primary-text'),
+               'Left button: colour 20');
+  assert.equal(await page.textContent('#secondary-text'),
+               'Right button and eraser: colour 21');
   await done();
 });
 
