@@ -129,6 +129,9 @@ test('imports save the track, notes and changes trkpng gives', async () => {
     const diff = fs.readFileSync(file(`import${i}.diff.png`));
     assert.ok(changes.bytes.equals(diff),
               `${c.name}: the picture of changes is not trkpng's`);
+    // The picture shown before is wiped, so that the wait below is for
+    // this one.
+    await page.$eval('#changes', (canvas) => { canvas.width = 0; });
     await page.setChecked('#show-changes', true);
     await page.waitForFunction(() => !document.getElementById(
         'changes-figure').hidden);
