@@ -103,7 +103,10 @@ const EditorKeys = (() => {
   function start() {
     document.addEventListener('keydown', keyDown);
     document.addEventListener('keyup', spaceUp);
-    frame.addEventListener('focus', showCursor);
+    // The cursor shows for the keys, not for a press of the pointer.
+    frame.addEventListener('focus', () => {
+      if (frame.matches(':focus-visible')) showCursor();
+    });
     frame.addEventListener('blur', () => {
       spaceUp({ key: ' ', shiftKey: false });
       CanvasView.showCursor(null);

@@ -3,8 +3,6 @@
   const status = document.getElementById('core-status');
 
   function start(core) {
-    // How long the page took to be ready, for the benchmark.
-    document.documentElement.dataset.readyMs = performance.now().toFixed(1);
     Workshop.core = core;
     CanvasView.start();
     PictureView.start();
@@ -28,6 +26,9 @@
     ListOffer.start();
     Panels.start();
     status.textContent = 'Ready.';
+    // How long the page took to be ready, every part started, for the
+    // benchmark.
+    document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   }
 
   createWorkshopCore().then(start, (error) => {
