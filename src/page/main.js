@@ -3,16 +3,32 @@
   const status = document.getElementById('core-status');
 
   function start(core) {
-    // How long the page took to be ready, for the benchmark.
-    document.documentElement.dataset.readyMs = performance.now().toFixed(1);
     Workshop.core = core;
+    CanvasView.start();
     PictureView.start();
     TrackSaves.start();
     TrackList.start();
     Palettes.start();
     FolderView.start();
     Opening.start();
+    Unsaved.start();
+    Brush.start();
+    History.start();
+    SelectionTool.start();
+    Tools.start();
+    PalettePanel.start();
+    StatusLine.start();
+    Editor.start();
+    EditorKeys.start();
+    NewTrack.start();
+    Tracing.start();
+    DrawingView.start();
+    ListOffer.start();
+    Panels.start();
     status.textContent = 'Ready.';
+    // How long the page took to be ready, every part started, for the
+    // benchmark.
+    document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   }
 
   createWorkshopCore().then(start, (error) => {

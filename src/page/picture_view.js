@@ -1,6 +1,6 @@
 // The picture and track section's view: opens a PNG, a .cel or a .trk,
-// shows the screen as the game shows it, what an import changed, and a
-// picture of the changes.
+// shows the screen as the game shows it (on the editor's canvas), what an
+// import changed, and a picture of the changes.
 const PictureView = (() => {
   const element = (id) => document.getElementById(id);
   const fileInput = element('picture-file');
@@ -8,7 +8,7 @@ const PictureView = (() => {
   const importError = element('import-error');
   const dither = element('dither');
   const keepIndices = element('keep-indices');
-  const zoom = element('zoom');
+  const savedSize = element('saved-size');
   const screen = element('screen');
   const caption = element('screen-caption');
   const notes = element('notes');
@@ -17,9 +17,10 @@ const PictureView = (() => {
   const changesFigure = element('changes-figure');
   const changes = element('changes');
 
-  // The zoom on screen, which the saved pictures have too.
+  // The size of the saved pictures (and of the picture of changes shown),
+  // apart from the zoom on screen.
   function scale() {
-    return Number(zoom.value);
+    return Number(savedSize.value);
   }
 
   function shown() {
@@ -34,9 +35,10 @@ const PictureView = (() => {
       showFileError(`${file.name}: not a PNG, .cel or .trk file`);
       return;
     }
+    if (!Unsaved.mayDropTrack(`Open ${file.name}`)) return;
     const bytes = await Files.read(file, kind);
     Workshop.picture = { fileName: file.name, kind, bytes, handle,
-                         shown: false };
+                         shown: false, saved: null };
     render(fileError, { opened: true });
   }
 
@@ -52,6 +54,9 @@ const PictureView = (() => {
         picture.kind, picture.bytes, dither.checked, keepIndices.checked);
     screen.dataset.openMs = (performance.now() - started).toFixed(2);
     picture.shown = !result.error;
+    picture.saved = picture.shown && picture.kind === 'trk'
+        ? Workshop.core.trackImage() : null;
+    if (picture.shown) Workshop.core.startDrawing();
     if (result.error) {
       errorPlace.textContent = `${picture.fileName}: ${result.error}`;
       clear();
@@ -70,6 +75,7 @@ const PictureView = (() => {
   function clear() {
     const context = screen.getContext('2d');
     context.clearRect(0, 0, screen.width, screen.height);
+    CanvasView.clearOverlay();
     screen.setAttribute('aria-label', 'No track is open.');
     caption.textContent = 'No track is open.';
     showNotes([]);
@@ -95,7 +101,8 @@ const PictureView = (() => {
     if (!imported) showChanges.checked = false;
   }
 
-  // Puts `pixels` (RGBA, as the core gives them) on `canvas` at the zoom.
+  // Puts `pixels` (RGBA, as the core gives them) on `canvas` at the saved
+  // size.
   function paint(canvas, pixels) {
     const size = scale();
     canvas.width = 320 * size;
@@ -110,12 +117,23 @@ const PictureView = (() => {
   function draw() {
     if (!shown()) return;
     const { fileName } = Workshop.picture;
-    paint(screen, Workshop.core.screenColours(scale()));
+    CanvasView.paintAll();
     screen.setAttribute('aria-label',
-        `The track from ${fileName} as the game shows it, ` +
-        `${scale()} times the game's size.`);
+        `The track from ${fileName} as the game shows it.`);
     caption.textContent = `The track from ${fileName} as the game shows it.`;
     drawChanges();
+  }
+
+  // Shows the new track the core holds.
+  function showNew() {
+    fileError.textContent = '';
+    importError.textContent = '';
+    CanvasView.paintAll();
+    screen.setAttribute('aria-label', 'A new track, as the game shows it.');
+    caption.textContent = 'A new track, as the game shows it.';
+    showNotes([]);
+    noNotes.textContent = 'Nothing: a new track is drawn here.';
+    changesFigure.hidden = true;
   }
 
   async function drawChanges() {
@@ -139,15 +157,21 @@ const PictureView = (() => {
     Files.whenChosen(fileInput, open);
     for (const option of [dither, keepIndices]) {
       option.addEventListener('change', () => {
-        if (Workshop.picture && Workshop.picture.kind === 'png') {
-          render(importError);
+        if (!Workshop.picture || Workshop.picture.kind !== 'png') return;
+        // Imported again, the track loses what was drawn on it.
+        if (Workshop.core.history().undo > 0 && !window.confirm(
+            `The track from ${Workshop.picture.fileName} has been drawn on. ` +
+            'Import it again with this option, and lose the drawing?')) {
+          option.checked = !option.checked;
+          return;
         }
+        render(importError);
       });
     }
-    zoom.addEventListener('change', draw);
+    savedSize.addEventListener('change', drawChanges);
     showChanges.addEventListener('change', drawChanges);
     fileInput.disabled = false;
   }
 
-  return { start, open, scale };
+  return { start, open, scale, showNew };
 })();

@@ -8,9 +8,12 @@ const Workshop = (() => {
   const state = {
     // The core compiled to WebAssembly (workshop.cc), once it is ready.
     core: null,
-    // The picture or track open: {fileName, kind, bytes, handle, shown};
-    // handle where it came from the game folder; shown, whether the core
-    // holds its track (it may have refused the file).
+    // The picture or track open: {fileName, kind, bytes, handle, shown,
+    // saved}; handle where it came from the game folder; shown, whether the
+    // core holds its track (it may have refused the file); saved, the track
+    // image's bytes as last saved, as opened from a .trk or as a new track
+    // began, null where the track was never saved. kind "new" is a track
+    // made on the page.
     picture: null,
     // The track list open: {fileName, bytes (with the edits), read (the
     // bytes as last read from or written to its file), handle, edited,
@@ -26,7 +29,10 @@ const Workshop = (() => {
 
     // Tells every listener of `event`. The events: 'picture' (another
     // picture is open, or the open one was imported again), 'saved' (a
-    // file was saved, into the folder or as a download).
+    // file was saved, into the folder or as a download: {fileName, kind}),
+    // 'drawn' (the editor changed pixels of the track: {x, y, width,
+    // height}), 'brush' (a colour or the pen changed), 'tool' (another tool
+    // is in use).
     tell(event, detail) {
       for (const handler of listeners.get(event) || []) handler(detail);
     },

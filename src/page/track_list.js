@@ -57,12 +57,14 @@ const TrackList = (() => {
 
   // Opens `file` (a File), from the game folder where `handle` is given.
   async function open(file, handle = null) {
+    if (!Unsaved.mayDropList(`Open ${file.name}`)) return;
     saved.textContent = '';
     take(file.name, await Files.read(file, 'list'), handle);
   }
 
   // Says that the game folder holds no list.
   function missing(folderName) {
+    if (!Unsaved.mayDropList(`Open the folder ${folderName}`)) return;
     Workshop.list = null;
     entries.replaceChildren();
     count.textContent = `The folder ${folderName} holds no tracks.lst.`;
@@ -70,16 +72,17 @@ const TrackList = (() => {
     saveButton.disabled = true;
   }
 
-  function edit(option) {
+  // Edits the list as `crcsmth OPTION NAME` would, the name typed unless
+  // `name` is given; false where the edit was refused.
+  function edit(option, name = nameInput.value) {
     saved.textContent = '';
     const { list } = Workshop;
-    const edited = Workshop.core.editTrackList(list.bytes, option,
-                                               nameInput.value);
+    const edited = Workshop.core.editTrackList(list.bytes, option, name);
     nameInput.setAttribute('aria-invalid', edited.error ? 'true' : 'false');
     if (edited.error) {
-      nameError.textContent = `${nameInput.value || 'An empty name'}: ` +
+      nameError.textContent = `${name || 'An empty name'}: ` +
           `${edited.error}. The list is as it was.`;
-      return;
+      return false;
     }
     nameError.textContent = '';
     list.bytes = edited.bytes;
@@ -88,6 +91,12 @@ const TrackList = (() => {
     saved.textContent = 'Not saved yet.';
     nameInput.value = '';
     enableEdits(true);
+    return true;
+  }
+
+  // Adds `name` as crcsmth -A does and saves the list.
+  async function addAndSave(name) {
+    if (edit('-A', name)) await save();
   }
 
   // Saves in place, reading the file again first: where it changed since
@@ -139,5 +148,5 @@ const TrackList = (() => {
     fileInput.disabled = false;
   }
 
-  return { start, open, missing };
+  return { start, open, missing, addAndSave };
 })();

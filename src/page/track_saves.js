@@ -33,13 +33,16 @@ const TrackSaves = (() => {
     return ready ? fileName : null;
   }
 
-  // Saves `bytes` as `fileName`, and says where it went.
+  // Saves `bytes` as `fileName`, and says where it went. A track saved is
+  // the track as last saved.
   async function saveAs(fileName, bytes, options) {
     saved.textContent = '';
+    const { picture } = Workshop;
     try {
       saved.textContent = await Files.save(fileName, bytes, {
-        input: Workshop.picture.handle, ...options });
-      Workshop.tell('saved', { fileName });
+        input: picture.handle, ...options });
+      if (options.kind === 'track') picture.saved = bytes;
+      Workshop.tell('saved', { fileName, kind: options.kind });
     } catch (error) {
       saved.textContent = `${fileName} was not saved: ${error.message}.`;
     }
@@ -56,6 +59,11 @@ const TrackSaves = (() => {
       checkName();
     });
     nameInput.addEventListener('input', checkName);
+    // What is saved is the track as it is seen: floating pixels of the
+    // editor go down first.
+    for (const button of [saveTrack, savePreview, saveChanges]) {
+      button.addEventListener('click', () => Workshop.tell('settle'));
+    }
     saveTrack.addEventListener('click', () => {
       const fileName = checkName();
       if (fileName) {

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "colour/palette_match.h"
 #include "dos/code_page_437.h"
 #include "dos/command_tail.h"
 #include "dos/dos_name.h"
@@ -24,6 +22,8 @@
 #include "import/import.h"
 #include "outputs/file_kinds.h"
 #include "outputs/replace_rule.h"
+#include "page/binding.h"
+#include "page/open_track.h"
 #include "palette_files/palette_files.h"
 #include "picture/canvas.h"
 #include "picture/draw_picture.h"
@@ -33,57 +33,12 @@
 #include "tracklist/track_list.h"
 
 namespace crcsmth {
+
+Track track;
+
 namespace {
 
 using emscripten::val;
-
-// The track on screen, and what its import changed where it came from a PNG.
-struct Track {
-  Canvas canvas;
-  std::optional<ImportResult> imported;
-};
-Track track;
-
-std::vector<std::byte> BytesOf(const val& array) {
-  std::vector<std::byte> bytes(array["length"].as<std::size_t>());
-  val(emscripten::typed_memory_view(
-          bytes.size(), reinterpret_cast<std::uint8_t*>(bytes.data())))
-      .call<void>("set", array);
-  return bytes;
-}
-
-// A copy, so that it outlives the memory it came from.
-val ArrayOf(std::span<const std::uint8_t> bytes) {
-  return val::global("Uint8Array")
-      .new_(emscripten::typed_memory_view(bytes.size(), bytes.data()));
-}
-
-val ArrayOf(std::span<const std::byte> bytes) {
-  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                           bytes.size()));
-}
-
-val ArrayOf(std::string_view bytes) {
-  return ArrayOf(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                           bytes.size()));
-}
-
-val Refusal(const std::string& reason) {
-  val result = val::object();
-  result.set("error", reason);
-  return result;
-}
-
-// step(), or Refusal with the reason of the Failure it raised.
-val Attempt(const std::function<val()>& step) {
-  try {
-    return step();
-  } catch (const Failure& failure) {
-    return Refusal(failure.what());
-  } catch (const std::bad_alloc&) {
-    return Refusal("out of memory");
-  }
-}
 
 // ".png", ".cel", ".trk" (in any case) and the track list, as trkpng and
 // crcsmth tell them apart.
@@ -161,33 +116,6 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
     val result = val::object();
     result.set("notes", notes);
     return result;
-  });
-}
-
-// The screen as the game shows it, in a preview's colours: RGBA pixels,
-// row after row, each pixel `scale` x `scale`.
-val ScreenColours(int scale) {
-  return Attempt([&] {
-    ExpectScale(scale);
-    const auto size = static_cast<std::size_t>(scale);
-    std::vector<std::uint8_t> colours;
-    colours.reserve(kCanvasBytes * 4 * size * size);
-    std::vector<std::uint8_t> line;
-    for (std::size_t y = 0; y < kCanvasHeight; ++y) {
-      line.clear();
-      for (const std::uint8_t index :
-           track.canvas.ReadCanvasBytes(y * kCanvasWidth, kCanvasWidth)) {
-        const Rgba colour = PreviewColour(index);
-        for (std::size_t i = 0; i < size; ++i) {
-          line.insert(line.end(),
-                      {colour.red, colour.green, colour.blue, colour.alpha});
-        }
-      }
-      for (std::size_t i = 0; i < size; ++i) {
-        colours.insert(colours.end(), line.begin(), line.end());
-      }
-    }
-    return ArrayOf(std::span<const std::uint8_t>(colours));
   });
 }
 
@@ -337,7 +265,6 @@ EMSCRIPTEN_BINDINGS(workshop) {
   emscripten::function("suggestedName", &SuggestedName);
   emscripten::function("bytesToRead", &BytesToRead);
   emscripten::function("openPicture", &OpenPicture);
-  emscripten::function("screenColours", &ScreenColours);
   emscripten::function("trackImage", &TrackImage);
   emscripten::function("previewPng", &PreviewPng);
   emscripten::function("changesPng", &ChangesPng);

@@ -12,6 +12,7 @@ import {
   crcsmth, examplePicture, launch, makePng, openPage, openPicture, run,
   temporaryFolder, trkpng,
 } from './support.mjs';
+import { newTrack, Track } from './drawing_model.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -146,7 +147,7 @@ test('saves go into the folder, and no edit of the list is lost',
                'been drawn on, or is not a preview: replace it?');
   assert.ok(fs.readFileSync(at('summer.trk.png')).equals(drawing));
   const preview = reference({ 'summer.cel': picture },
-                            [[trkpng, ['--scale', '2', 'summer.cel', '-o', 'p.png']]],
+                            [[trkpng, ['summer.cel', '-o', 'p.png']]],
                             'p.png');
   fs.writeFileSync(at('summer.trk.png'), preview);
   await page.click('#save-preview');
@@ -193,5 +194,35 @@ test('saves go into the folder, and no edit of the list is lost',
   await page.waitForSelector('#picture-saved:text("was not saved")');
   assert.match(await page.textContent('#picture-saved'),
                /the file this track was opened from/);
+  await done();
+});
+
+test('a track saved into the folder is offered to the game\'s list once',
+     async () => {
+  const folder = temporaryFolder();
+  const at = (name) => path.join(folder, name);
+  fs.writeFileSync(at('tracks.lst'), 'SUMMER\r\n\r\n');
+  const { page, done } = await openPage(browser, {
+    prepare: (context) => pickFolder(context, folder) });
+  await page.click('#open-folder');
+  await page.waitForSelector('#list-entries li');
+  await newTrack(page, 3);
+  await page.fill('#track-name', 'autumn');
+  await page.click('#save-track');
+  await page.waitForSelector('#picture-saved:text-matches("^Saved ")');
+  assert.ok(fs.readFileSync(at('autumn.trk')).equals(new Track(3).bytes()));
+  assert.equal(await page.textContent('#add-to-list'),
+               'Add autumn to the game\'s list');
+  await page.click('#add-to-list');
+  await page.waitForSelector('#list-saved:text-matches("^Saved ")');
+  assert.ok(fs.readFileSync(at('tracks.lst')).equals(reference(
+      { 'tracks.lst': 'SUMMER\r\n\r\n' }, [[crcsmth, ['-A', 'autumn']]],
+      'tracks.lst')));
+  assert.ok(await page.isHidden('#list-offer'));
+  // In the list now, so saved again it is not offered again.
+  await page.fill('#track-name', 'Autumn');
+  await page.click('#save-track');
+  await page.waitForSelector('#picture-saved:text-matches("^Saved ")');
+  assert.ok(await page.isHidden('#list-offer'));
   await done();
 });

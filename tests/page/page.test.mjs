@@ -8,7 +8,7 @@ import { after, before, test } from 'node:test';
 
 import {
   crcsmth, examplePicture, launch, openPage, openPicture, pagePath, run,
-  temporaryFolder, trkpng,
+  tabTo, temporaryFolder, trkpng,
 } from './support.mjs';
 
 let browser;
@@ -37,22 +37,6 @@ test('the palettes are the files trkpng --palette writes', async () => {
   }
   await done();
 });
-
-// Presses Tab until the element `selector` has the focus; fails where it
-// is not reached within `limit` presses.
-async function tabTo(page, selector, limit = 30) {
-  for (let i = 0; i < limit; i++) {
-    await page.keyboard.press('Tab');
-    if (await page.evaluate((s) => document.activeElement.matches(s),
-                            selector)) {
-      const outline = await page.evaluate(() => getComputedStyle(
-          document.activeElement).outlineStyle);
-      assert.notEqual(outline, 'none', `${selector} shows no focus`);
-      return;
-    }
-  }
-  assert.fail(`${selector} cannot be reached with the Tab key`);
-}
 
 // Presses `key` on the focused file input and gives it `file`.
 async function chooseWithKey(page, key, file) {
@@ -89,9 +73,9 @@ test('the whole path works with the keyboard alone', async () => {
   await page.keyboard.press('Space');
   assert.ok(await page.isChecked('#dither'));
   await page.keyboard.press('Space');
-  await tabTo(page, '#zoom');
+  await tabTo(page, '#saved-size');
   await page.keyboard.press('ArrowDown');
-  assert.equal(await page.inputValue('#zoom'), '3');
+  assert.equal(await page.inputValue('#saved-size'), '2');
   await tabTo(page, '#track-name');
   await page.keyboard.press('Control+A');
   await page.keyboard.type('summer');
@@ -147,7 +131,7 @@ for (const [name, options] of [
     assert.deepEqual(overflowing, { page: false, elements: [] });
     // The large screen scrolls in its own frame instead.
     const frame = await page.$eval('#screen', (canvas) => {
-      const box = canvas.parentElement;
+      const box = canvas.closest('.frame');
       return box.scrollWidth > box.clientWidth;
     });
     assert.ok(frame);

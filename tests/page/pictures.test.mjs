@@ -37,11 +37,13 @@ test('the example picture and its track show and save as the programs do',
      async () => {
   const { page, done } = await openPage(browser);
   for (const [input, scale] of [['summer.cel', 1], ['SUMMER.trk', 3]]) {
-    await page.selectOption('#zoom', String(scale));
+    await page.selectOption('#saved-size', String(scale));
     await openPicture(page, file(input));
     const preview = trkpngPreview(input, scale);
-    assert.deepEqual(await compareCanvas(page, '#screen', preview),
-                     { width: 320 * scale, height: 200 * scale, differing: 0 },
+    // The screen holds the track at 1 x, whatever the zoom shows.
+    assert.deepEqual(await compareCanvas(page, '#screen',
+                                         trkpngPreview(input, 1)),
+                     { width: 320, height: 200, differing: 0 },
                      `${input}: the screen is not trkpng's preview`);
     const track = await download(page, '#save-track');
     assert.equal(track.name, `${path.parse(input).name}.trk`);
@@ -67,7 +69,7 @@ function defaultPalette() {
 const gradient = (x, y) => [Math.round(x * 255 / 319),
                             Math.round(y * 255 / 199), 96];
 
-// Each import: the PNG, the options, and the zoom (the scale of the
+// Each import: the PNG, the options, and the saved size (the scale of the
 // picture of changes).
 function importCases() {
   const palette = defaultPalette();
@@ -111,10 +113,12 @@ test('imports save the track, notes and changes trkpng gives', async () => {
                                 `import${i}.diff.png`], folder);
     assert.equal(result.status, 0, `${c.name}: ${result.stderr}`);
 
+    // Opened first, then imported again with the options: the track last
+    // saved is never dropped unasked.
+    await openPicture(page, file(input));
     await page.setChecked('#dither', Boolean(c.dither));
     await page.setChecked('#keep-indices', Boolean(c.keepIndices));
-    await page.selectOption('#zoom', String(scale));
-    await openPicture(page, file(input));
+    await page.selectOption('#saved-size', String(scale));
     assert.deepEqual(await pageNotes(page), notesOf(result.stderr, input),
                      c.name);
     const track = await download(page, '#save-track');
@@ -125,6 +129,9 @@ test('imports save the track, notes and changes trkpng gives', async () => {
     const diff = fs.readFileSync(file(`import${i}.diff.png`));
     assert.ok(changes.bytes.equals(diff),
               `${c.name}: the picture of changes is not trkpng's`);
+    // The picture shown before is wiped, so that the wait below is for
+    // this one.
+    await page.$eval('#changes', (canvas) => { canvas.width = 0; });
     await page.setChecked('#show-changes', true);
     await page.waitForFunction(() => !document.getElementById(
         'changes-figure').hidden);
@@ -143,13 +150,14 @@ test('a picture that cannot be a track is refused as trkpng refuses it',
   const refusals = [
     { name: 'too large.png', png: makePng({
       width: 321, height: 200, colourType: 2, pixel: gradient }) },
-    { name: 'no indices.png', keepIndices: true,
-      png: makePng({ colourType: 2, pixel: gradient }) },
     { name: 'cut short.png',
       png: makePng({ colourType: 2, pixel: gradient }).subarray(0, 900) },
     { name: 'short.cel', png: Buffer.alloc(800) },
     { name: 'wrong.trk', png: fs.readFileSync(file('SUMMER.trk'))
         .subarray(0, 57606) },
+    // Last: the option taken back imports it again, an import not saved.
+    { name: 'no indices.png', keepIndices: true,
+      png: makePng({ colourType: 2, pixel: gradient }) },
   ];
   for (const refusal of refusals) {
     fs.writeFileSync(file(refusal.name), refusal.png);

@@ -74,6 +74,22 @@ export async function openPage(browser, { prepare = null, ...options } = {}) {
   return { page, requests, done };
 }
 
+// Presses Tab until the element `selector` has the focus; fails where it
+// is not reached within `limit` presses.
+export async function tabTo(page, selector, limit = 30) {
+  for (let i = 0; i < limit; i++) {
+    await page.keyboard.press('Tab');
+    if (await page.evaluate((s) => document.activeElement.matches(s),
+                            selector)) {
+      const outline = await page.evaluate(() => getComputedStyle(
+          document.activeElement).outlineStyle);
+      assert.notEqual(outline, 'none', `${selector} shows no focus`);
+      return;
+    }
+  }
+  assert.fail(`${selector} cannot be reached with the Tab key`);
+}
+
 // Clicks `selector` and gives the bytes of the download it starts, with
 // the file name the page gave it.
 export async function download(page, selector) {

@@ -1,0 +1,2 @@
+// The rectangle (R), its outline or filled.
+Tools.add(ShapeTool.make('rectangle', 'r', 'rectangle'));
