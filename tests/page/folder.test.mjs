@@ -219,10 +219,11 @@ test('a track saved into the folder is offered to the game\'s list once',
       { 'tracks.lst': 'SUMMER\r\n\r\n' }, [[crcsmth, ['-A', 'autumn']]],
       'tracks.lst')));
   assert.ok(await page.isHidden('#list-offer'));
-  // In the list now, so saved again it is not offered again.
+  // In the list now, so saved again it is not offered again (the same
+  // bytes, which stay as they are).
   await page.fill('#track-name', 'Autumn');
   await page.click('#save-track');
-  await page.waitForSelector('#picture-saved:text-matches("^Saved ")');
+  await page.waitForSelector('#picture-saved:text("left as it is")');
   assert.ok(await page.isHidden('#list-offer'));
   await done();
 });
