@@ -17,11 +17,16 @@
 namespace crcsmth {
 namespace {
 
-// The error trap, handling: shows the usage text and ends the run. A failure
-// raised here is not caught again; it gives the fatal report instead.
-[[noreturn]] void HandleFailure(ExitStatus status) {
+// The error trap, handling: shows the usage text and ends the run; where a
+// task was named, the reason goes to standard error too, one line. A
+// failure raised here is not caught again; it gives the fatal report
+// instead.
+[[noreturn]] void HandleFailure(ExitStatus status, std::string_view reason) {
   try {
     ShowUsage();
+    if (status == ExitStatus::kTaskFailed) {
+      WriteText(TextStream::kError, "crcsmth: " + Escaped(reason) + "\n");
+    }
   } catch (const Failure& failure) {
     WriteStandardError("\r\n" + std::string(failure.what()) +
                        " while writing the usage text to standard output\r\n");
@@ -68,13 +73,15 @@ void RunProgram(const CommandArguments& arguments) {
     }
     failed_status = ExitStatus::kTaskFailed;
     if (arguments.unrepresentable) {
-      Fail("a character of the command line has no byte of its own");
+      Fail(
+          "a character of the command line has no byte in the console's "
+          "code page, the game's");
     }
     task->run(command.track_name);
-  } catch (const Failure&) {
-    HandleFailure(failed_status);
+  } catch (const Failure& failure) {
+    HandleFailure(failed_status, failure.what());
   } catch (const std::bad_alloc&) {
-    HandleFailure(failed_status);
+    HandleFailure(failed_status, "out of memory");
   }
   EndRun(ExitStatus::kSuccess);
 }

@@ -3,14 +3,15 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace crcsmth {
 
 // The program's one failure. Every part raises it where a thing fails; only
-// the error trap of the front end catches it. The reason names what failed
-// (the host's error text and the path, where there is one); the user never
-// sees it except in the fatal report, when even the usage text cannot be
-// written.
+// the front ends catch it (crcsmth's error trap, trkpng's report of each
+// file, the page's binding). The reason says what failed, in words for the
+// person in front of it: the host's error text where there is one, and the
+// file's name where the part that raised it knows it (see NamingFailures).
 class Failure : public std::runtime_error {
  public:
   explicit Failure(const std::string& reason) : std::runtime_error(reason) {}
@@ -18,6 +19,18 @@ class Failure : public std::runtime_error {
 
 // Raises a Failure with `reason`.
 [[noreturn]] void Fail(const std::string& reason);
+
+// Gives what `body()` gives; a Failure it raises is raised again with
+// `subject` (the file it is about) before its reason: "SUMMER.cel: no such
+// file".
+template <typename Body>
+auto NamingFailures(std::string_view subject, Body body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const Failure& failure) {
+    Fail(std::string(subject) + ": " + failure.what());
+  }
+}
 
 }  // namespace crcsmth
 

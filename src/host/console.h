@@ -20,6 +20,11 @@ void WriteStandardOutput(std::string_view text);
 // nowhere left to report it.
 void WriteStandardError(std::string_view text);
 
+// `text` with every control character shown escaped, as ls -b shows it
+// (\t, \n, \r, else \ and three octal digits: ESC is \033), so that a
+// file's name in a message never speaks to the terminal.
+std::string Escaped(std::string_view text);
+
 // Where a modern tool's text goes.
 enum class TextStream { kOutput, kError };
 

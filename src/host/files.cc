@@ -62,7 +62,7 @@ Location Locate(std::string_view name, NameRule rule) {
 
 std::string FindExisting(std::string_view name, NameRule rule) {
   Location location = Locate(name, rule);
-  if (!location.exists) Fail("no such file");
+  if (!location.exists) Fail(kNoSuchFile);
   return std::move(location.path);
 }
 

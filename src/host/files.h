@@ -22,6 +22,9 @@
 
 namespace crcsmth {
 
+// The reason of a look-up that found no file.
+inline constexpr char kNoSuchFile[] = "no such file";
+
 // Whose rules a name follows.
 enum class NameRule {
   kDos,   // a name the program formed, looked up as above

@@ -43,7 +43,7 @@ bool IsLinkAt(int directory, const char* name) {
   if (error == ENOENT && IsLinkAt(directory, name)) {
     Fail("a link that leads to no file");
   }
-  if (error == ENOENT) Fail("no such file");
+  if (error == ENOENT) Fail(kNoSuchFile);
   if (error == EACCES || error == EPERM) Fail("permission denied");
   if (error == EISDIR) Fail("a directory, not a file");
   if (error == ENXIO) Fail("a device or a socket, not a file");

@@ -145,7 +145,7 @@ std::wstring FinalPathOfExisting(std::string_view name) {
       const DWORD error = GetLastError();
       if (!IsMissing(error)) FailToOpen("open it", error);
     }
-    if (waited >= kBusyWaitMilliseconds) Fail("no such file");
+    if (waited >= kBusyWaitMilliseconds) Fail(kNoSuchFile);
     Sleep(kBusyPauseMilliseconds);
   }
 }

@@ -38,7 +38,7 @@ std::string ErrorText(DWORD error) {
 [[noreturn]] void FailToOpen(std::string_view action, DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
-      Fail("no such file");
+      Fail(kNoSuchFile);
     case ERROR_PATH_NOT_FOUND:
       Fail("no such directory");
     case ERROR_ACCESS_DENIED:

@@ -13,7 +13,7 @@ namespace crcsmth {
 
 void DrawPictureFile(const InputFile& picture, Canvas& canvas) {
   const std::uint64_t length = picture.Length();
-  if (length < kFirstPixelPosition) Fail("picture has no pixel bytes");
+  ExpectPictureLength(length);
   // Only positions 801 to 65120 are read: no later one lands on the canvas.
   const std::uint64_t last = std::min(length, kLastCanvasPosition);
   const auto count = static_cast<std::size_t>(last - kFirstPixelPosition + 1);
@@ -29,9 +29,12 @@ void ConvertPicture(std::string_view track_name) {
   // loader rather than by a clearing pass of its own.
   static Canvas canvas;
   canvas.EnterGraphicsMode();
-  const InputFile picture = InputFile::Open(std::string(track_name) + ".cel");
-  DrawPictureFile(picture, canvas);
-  SaveTrackImage(track_name, canvas, &picture);
+  const std::string picture_name = std::string(track_name) + ".cel";
+  const InputFile picture = NamingFailures(
+      picture_name, [&] { return InputFile::Open(picture_name); });
+  NamingFailures(picture_name, [&] { DrawPictureFile(picture, canvas); });
+  NamingFailures(std::string(track_name) + ".trk",
+                 [&] { SaveTrackImage(track_name, canvas, &picture); });
 }
 
 }  // namespace crcsmth

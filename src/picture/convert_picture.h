@@ -17,8 +17,9 @@ void DrawPictureFile(const InputFile& picture, Canvas& canvas);
 // `track_name` + ".trk" (see SaveTrackImage). The picture is found as the
 // file layer looks names up and is only read. Raises a Failure when the name
 // breaks the 8.3 rule, the picture is missing or not a regular file, it is
-// too short, or the image cannot be saved; no file is created then, and an
-// older image is left as it was.
+// too short, or the image cannot be saved, its reason beginning with the
+// file's name as formed ("SUMMER.cel: no such file"); no file is created
+// then, and an older image is left as it was.
 void ConvertPicture(std::string_view track_name);
 
 }  // namespace crcsmth

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "failure/failure.h"
 #include "picture/track_image.h"
@@ -18,8 +19,16 @@ void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas) {
   }
 }
 
+void ExpectPictureLength(std::uint64_t length) {
+  if (length < kFirstPixelPosition) {
+    Fail("holds " + std::to_string(length) +
+         " bytes, and a picture's pixels begin after byte 800: it is too "
+         "short to be a picture");
+  }
+}
+
 void DrawPictureBytes(std::span<const std::byte> file, Canvas& canvas) {
-  if (file.size() < kFirstPixelPosition) Fail("picture has no pixel bytes");
+  ExpectPictureLength(file.size());
   const auto pixels = file.subspan(kFirstPixelPosition - 1);
   DrawPicture(
       {reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size()},

@@ -27,6 +27,10 @@ static_assert(kLastCanvasPosition == kFirstPixelPosition - 1 +
 // 320, row (p - 801) div 320 - 1. Bytes past position 65120 change nothing.
 void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas);
 
+// Raises a Failure, saying why, where a picture file of `length` bytes is
+// too short to hold a single pixel byte (800 bytes or fewer).
+void ExpectPictureLength(std::uint64_t length);
+
 // DrawPicture with the bytes of a whole picture file. Raises a Failure for a
 // file of 800 bytes or fewer, which holds no pixel byte.
 void DrawPictureBytes(std::span<const std::byte> file, Canvas& canvas);

@@ -32,10 +32,12 @@ std::optional<std::string> LineReader::ReadLine() {
     taken = true;
     if (byte == kCr && !after_text_lf) {
       if (HaveByte() && bytes_.front() == kLf) bytes_.remove_prefix(1);
+      ended_by_cr_ = true;
       return line;
     }
     if (byte != kNul) line += byte;
     after_text_lf = byte == kLf;
+    lf_as_text_ = lf_as_text_ || after_text_lf;
   }
   if (!taken) return std::nullopt;
   return line;

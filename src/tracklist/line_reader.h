@@ -26,6 +26,12 @@ class LineReader {
   // (or the 0x1A mark) comes before a single byte was taken.
   std::optional<std::string> ReadLine();
 
+  // Whether any line so far was ended by a CR, and whether any LF was
+  // taken as text: a file whose lines end in LF alone shows the second
+  // without the first.
+  bool ended_by_cr() const { return ended_by_cr_; }
+  bool lf_as_text() const { return lf_as_text_; }
+
  private:
   // Whether a byte is there to take, refilling as needed.
   bool HaveByte();
@@ -33,6 +39,8 @@ class LineReader {
   Refill refill_;
   std::string_view bytes_;
   bool ended_ = false;
+  bool ended_by_cr_ = false;
+  bool lf_as_text_ = false;
 };
 
 }  // namespace crcsmth

@@ -28,7 +28,7 @@ void ExpectListable(std::string_view track_name) {
 
 void AddEntry(TrackList& list, std::string_view track_name) {
   ExpectListable(track_name);
-  if (list.entries.size() >= kMaxTrackCount) Fail("the track list is full");
+  if (list.entries.size() >= kMaxTrackCount) Fail(kListFullReason);
   list.entries.emplace_back(track_name);
 }
 
@@ -36,7 +36,7 @@ void RemoveEntry(TrackList& list, std::string_view track_name) {
   const auto match = std::find_if(
       list.entries.rbegin(), list.entries.rend(),
       [&](const std::string& entry) { return EntryEquals(entry, track_name); });
-  if (match == list.entries.rend()) Fail("the name is not in the track list");
+  if (match == list.entries.rend()) Fail(kNotListedReason);
   list.entries.erase(std::next(match).base());
 }
 

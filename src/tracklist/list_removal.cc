@@ -13,11 +13,14 @@ namespace {
 // About what a piece holds before it is given.
 constexpr std::size_t kPieceSize = 64 * 1024;
 
-// The next entry, or nullopt at the empty line that ends the list.
-std::optional<std::string> NextEntry(LineReader& reader) {
+// The next entry, or nullopt at the empty line that ends the list; the
+// first entry, where `first` is empty still, goes there too, for the
+// reason of a list that has no end.
+std::optional<std::string> NextEntry(LineReader& reader, std::string& first) {
   std::optional<std::string> line = reader.ReadLine();
-  if (!line) Fail("the track list ends before its empty line");
+  if (!line) FailListWithoutEnd(reader, first, kTrackListName);
   if (line->empty()) return std::nullopt;
+  if (first.empty()) first = *line;
   return line;
 }
 
@@ -25,19 +28,20 @@ std::optional<std::string> NextEntry(LineReader& reader) {
 
 std::size_t FindLastEntry(LineReader& reader, std::string_view track_name) {
   std::optional<std::size_t> found;
+  std::string first;
   for (std::size_t place = 0;; ++place) {
-    const std::optional<std::string> entry = NextEntry(reader);
+    const std::optional<std::string> entry = NextEntry(reader, first);
     if (!entry) break;
     if (EntryEquals(*entry, track_name)) found = place;
   }
-  if (!found) Fail("the name is not in the track list");
+  if (!found) Fail(kNotListedReason);
   return *found;
 }
 
 std::string_view ListWithoutEntry::Next() {
   piece_.clear();
   while (!ended_ && piece_.size() < kPieceSize) {
-    const std::optional<std::string> entry = NextEntry(reader_);
+    const std::optional<std::string> entry = NextEntry(reader_, first_);
     if (!entry) {
       piece_ += kListEnd;
       ended_ = true;

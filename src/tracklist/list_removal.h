@@ -34,6 +34,7 @@ class ListWithoutEntry {
   const std::size_t skipped_;
   std::size_t place_ = 0;  // of the next entry
   bool ended_ = false;
+  std::string first_;  // the first entry, for the reason of a list with no end
   std::string piece_;
 };
 

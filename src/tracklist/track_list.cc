@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "failure/failure.h"
+#include "picture/picture_formats.h"
 
 namespace crcsmth {
 namespace {
@@ -13,20 +14,41 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-TrackList ReadTrackList(LineReader& reader, std::size_t most) {
+void FailListWithoutEnd(const LineReader& reader, std::string_view first_line,
+                        std::string_view list_name) {
+  const std::string name(list_name);
+  if (const std::optional<std::string_view> format =
+          PictureFormatOf(first_line)) {
+    Fail(name + " is a " + std::string(*format) + " picture, not a track list");
+  }
+  if (reader.lf_as_text() && !reader.ended_by_cr()) {
+    Fail(name +
+         " has LF line ends; the game needs CR LF: save it with Windows "
+         "(CR LF) line ends");
+  }
+  Fail(name +
+       " must end with an empty line after the last track; add one in a "
+       "text editor");
+}
+
+TrackList ReadTrackList(LineReader& reader, std::size_t most,
+                        std::string_view list_name) {
   TrackList list;
   for (;;) {
     std::optional<std::string> line = reader.ReadLine();
-    if (!line) Fail("the track list ends before its empty line");
+    if (!line) {
+      FailListWithoutEnd(
+          reader, list.entries.empty() ? "" : list.entries.front(), list_name);
+    }
     if (line->empty()) return list;
-    if (list.entries.size() >= most) Fail("the track list is full");
+    if (list.entries.size() >= most) Fail(kListFullReason);
     list.entries.push_back(std::move(*line));
   }
 }
 
-TrackList ParseTrackList(std::string_view bytes) {
+TrackList ParseTrackList(std::string_view bytes, std::string_view list_name) {
   LineReader reader([bytes]() mutable { return std::exchange(bytes, {}); });
-  return ReadTrackList(reader);
+  return ReadTrackList(reader, static_cast<std::size_t>(-1), list_name);
 }
 
 std::string FormatTrackList(const TrackList& list) {
@@ -55,7 +77,7 @@ std::string EntryBytes(std::string_view entry) {
     return std::exchange(view, {});
   });
   if (entry.empty() || reader.ReadLine() != entry) {
-    Fail("the track list would not read back as its entries");
+    Fail(kUnwritableEntryReason);
   }
   return bytes;
 }
@@ -63,7 +85,7 @@ std::string EntryBytes(std::string_view entry) {
 std::string TrackListBytes(const TrackList& list) {
   std::string bytes = FormatTrackList(list);
   if (!ReadsBackAs(bytes, list)) {
-    Fail("the track list would not read back as its entries");
+    Fail(kUnwritableEntryReason);
   }
   return bytes;
 }

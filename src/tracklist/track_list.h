@@ -15,6 +15,14 @@ inline constexpr char kTrackListName[] = "tracks.lst";
 // The game keeps at most this many names.
 inline constexpr std::size_t kMaxTrackCount = 20;
 
+// The reasons of the list's own failures, for a caller that says them in
+// other words.
+inline constexpr char kListFullReason[] = "the track list is full";
+inline constexpr char kNotListedReason[] = "the name is not in the track list";
+inline constexpr char kUnwritableEntryReason[] =
+    "an entry of the list ends in a line feed, which written back would join "
+    "the line after it; mend it in a text editor";
+
 // The list's entries in order, each a non-empty line taken byte for byte:
 // case, blanks and quotation marks as they stand in the file.
 struct TrackList {
@@ -23,14 +31,27 @@ struct TrackList {
 
 // Reads the lines up to the first empty one, which ends the list; nothing
 // after it is read. Raises a Failure when the file ends (or reaches the
-// 0x1A mark) before that empty line; and "the track list is full" as soon
-// as it meets an entry after the first `most`, so that a list too long for
-// what it is read for costs no more than those.
+// 0x1A mark) before that empty line, whose reason (FailListWithoutEnd)
+// names the file, `list_name`; and kListFullReason as soon as it meets an
+// entry after the first `most`, so that a list too long for what it is
+// read for costs no more than those.
 TrackList ReadTrackList(LineReader& reader,
-                        std::size_t most = static_cast<std::size_t>(-1));
+                        std::size_t most = static_cast<std::size_t>(-1),
+                        std::string_view list_name = kTrackListName);
 
 // ReadTrackList over bytes in memory.
-TrackList ParseTrackList(std::string_view bytes);
+TrackList ParseTrackList(std::string_view bytes,
+                         std::string_view list_name = kTrackListName);
+
+// Raises the Failure of the list file `list_name`, which `reader` read to
+// its end without the empty line that ends a list, `first_line` its first
+// line where it had one: said for what the file is and what to do, as a
+// sentence about it ("tracks.lst must end with an empty line after the
+// last track; add one in a text editor"; its lines end in LF alone; it is
+// a PNG picture, not a track list).
+[[noreturn]] void FailListWithoutEnd(const LineReader& reader,
+                                     std::string_view first_line,
+                                     std::string_view list_name);
 
 // The bytes of the list file: each entry followed by CR LF, then CR LF
 // CR LF, and nothing else.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "failure/failure.h"
 #include "host/files.h"
 #include "tracklist/line_reader.h"
 #include "tracklist/list_removal.h"
@@ -31,7 +32,9 @@ class ListStretches {
     if (!held_.empty()) return std::exchange(held_, {});
     buffer_.resize(
         static_cast<std::size_t>(std::min(kReadSize, length_ - offset_)));
-    file_.ReadAt(offset_, std::as_writable_bytes(std::span(buffer_)));
+    NamingFailures(kTrackListName, [&] {
+      file_.ReadAt(offset_, std::as_writable_bytes(std::span(buffer_)));
+    });
     offset_ += buffer_.size();
     return buffer_;
   }
@@ -49,26 +52,36 @@ std::string HeldList(const InputFile& file) {
   const std::uint64_t length = file.Length();
   if (length > kHeldListSize) return {};
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  file.ReadAt(0, std::as_writable_bytes(std::span(bytes)));
+  NamingFailures(kTrackListName, [&] {
+    file.ReadAt(0, std::as_writable_bytes(std::span(bytes)));
+  });
   return bytes;
+}
+
+InputFile OpenList() {
+  return NamingFailures(kTrackListName,
+                        [] { return InputFile::Open(kTrackListName); });
 }
 
 }  // namespace
 
 TrackList LoadTrackList(std::size_t most) {
-  const InputFile file = InputFile::Open(kTrackListName);
+  const InputFile file = OpenList();
   ListStretches stretches(file, {});
   LineReader reader([&] { return stretches.Next(); });
   return ReadTrackList(reader, most);
 }
 
 void SaveTrackList(const TrackList& list) {
-  const std::string bytes = TrackListBytes(list);
-  ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
+  const std::string bytes =
+      NamingFailures(kTrackListName, [&] { return TrackListBytes(list); });
+  NamingFailures(kTrackListName, [&] {
+    ReplaceWholeFile(kTrackListName, {std::as_bytes(std::span(bytes))});
+  });
 }
 
 void SaveTrackListWithout(std::string_view track_name) {
-  const InputFile file = InputFile::Open(kTrackListName);
+  const InputFile file = OpenList();
   // Held, a list is read once, before the new file is made: some file
   // systems (a FUSE FAT) give a file's bytes wrong once another is made
   // beside it while it is open.
@@ -79,17 +92,18 @@ void SaveTrackListWithout(std::string_view track_name) {
     LineReader reader([&] { return stretches.Next(); });
     skipped = FindLastEntry(reader, track_name);
   }
-  ReplaceWholeFileWith(
-      kTrackListName,
-      [&](const std::function<void(std::span<const std::byte>)>& put) {
-        ListStretches stretches(file, held);
-        LineReader reader([&] { return stretches.Next(); });
-        ListWithoutEntry rest(reader, skipped);
-        for (std::string_view piece; !(piece = rest.Next()).empty();) {
-          put(std::as_bytes(std::span(piece)));
-        }
-      },
-      {});
+  const auto replace = [&](const PieceWriter& write) {
+    NamingFailures(kTrackListName,
+                   [&] { ReplaceWholeFileWith(kTrackListName, write, {}); });
+  };
+  replace([&](const std::function<void(std::span<const std::byte>)>& put) {
+    ListStretches stretches(file, held);
+    LineReader reader([&] { return stretches.Next(); });
+    ListWithoutEntry rest(reader, skipped);
+    for (std::string_view piece; !(piece = rest.Next()).empty();) {
+      put(std::as_bytes(std::span(piece)));
+    }
+  });
 }
 
 }  // namespace crcsmth

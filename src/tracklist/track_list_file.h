@@ -9,7 +9,8 @@
 namespace crcsmth {
 
 // Reads the list from "tracks.lst", as ReadTrackList does (with `most`);
-// the file is closed again when it returns.
+// the file is closed again when it returns. A failure of the file's own
+// (missing, unreadable) names it first: "tracks.lst: no such file".
 TrackList LoadTrackList(std::size_t most = static_cast<std::size_t>(-1));
 
 // Replaces "tracks.lst" whole with TrackListBytes(list). Raises a Failure,

@@ -5,13 +5,9 @@
 #include <string_view>
 
 #include "failure/failure.h"
+#include "host/console.h"
 
 namespace crcsmth {
-
-// `text` with every control character shown escaped, as ls -b shows it
-// (\t, \n, \r, else \ and three octal digits: ESC is \033), so that a
-// file's name never speaks to the terminal.
-std::string Escaped(std::string_view text);
 
 // What a run says on standard error: a line for each file that failed, and
 // the notes; and whether anything failed, for the exit status.

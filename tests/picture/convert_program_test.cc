@@ -44,11 +44,14 @@ class ConvertTest : public ::testing::Test {
   }
 
   // Runs a conversion that must fail: status 1 and the usage text.
-  void ExpectFails(const std::vector<std::string>& arguments) const {
+  // A run that fails: status 1, the usage text, and one line of reason on
+  // standard error, which the caller looks at.
+  RunResult ExpectFails(const std::vector<std::string>& arguments) const {
     const RunResult run = Run(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, UsageText());
-    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.err.starts_with("crcsmth: ")) << run.err;
+    return run;
   }
 
   testing::ScopedTempDir dir_;
@@ -162,35 +165,89 @@ struct FailureCase {
   std::vector<std::string> arguments;
   const char* picture;  // a picture to put in place first, or nullptr
   std::uint64_t picture_length;
+  const char* said;                 // the reason on standard error
   const char* directory = nullptr;  // a directory to make first
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
+// The reason the game's rule for names gives.
+#define NOT_A_NAME                                                      \
+  "not a name the game can use: one to eight characters before the "    \
+  "extension, no second full stop, none of * ? \" + , : ; < = > [ ] | " \
+  "and no control characters or characters from code 127 up"
+
 const FailureCase kFailureCases[] = {
-    {"missing_picture", {"-c", "summer"}, nullptr, 0},
-    {"empty_picture", {"-c", "summer"}, "SUMMER.cel", 0},
-    {"too_short_picture", {"-c", "summer"}, "SUMMER.cel", 800},
-    {"nine_character_name", {"-c", "summerset"}, "SUMMERSET.cel", 65120},
-    {"name_with_a_full_stop", {"-c", "summer.cel"}, "SUMMER.CEL.cel", 65120},
-    {"forbidden_character", {"-c", "sum+mer"}, "SUM+MER.cel", 65120},
-    {"empty_name", {"-c"}, ".cel", 65120},
-    {"missing_directory", {"-c", "nowhere/summer"}, "SUMMER.cel", 65120},
-    {"picture_is_a_directory", {"-c", "summer"}, nullptr, 0, "SUMMER.cel"},
+    {"missing_picture",
+     {"-c", "summer"},
+     nullptr,
+     0,
+     "SUMMER.cel: no such file"},
+    {"empty_picture",
+     {"-c", "summer"},
+     "SUMMER.cel",
+     0,
+     "SUMMER.cel: holds 0 bytes, and a picture's pixels begin after byte "
+     "800: it is too short to be a picture"},
+    {"too_short_picture",
+     {"-c", "summer"},
+     "SUMMER.cel",
+     800,
+     "SUMMER.cel: holds 800 bytes, and a picture's pixels begin after byte "
+     "800: it is too short to be a picture"},
+    {"nine_character_name",
+     {"-c", "summerset"},
+     "SUMMERSET.cel",
+     65120,
+     "SUMMERSET.cel: " NOT_A_NAME},
+    {"name_with_a_full_stop",
+     {"-c", "summer.cel"},
+     "SUMMER.CEL.cel",
+     65120,
+     "SUMMER.CEL.cel: " NOT_A_NAME},
+    {"forbidden_character",
+     {"-c", "sum+mer"},
+     "SUM+MER.cel",
+     65120,
+     "SUM+MER.cel: " NOT_A_NAME},
+    {"empty_name", {"-c"}, ".cel", 65120, ".cel: " NOT_A_NAME},
+    {"missing_directory",
+     {"-c", "nowhere/summer"},
+     "SUMMER.cel",
+     65120,
+     "NOWHERE/SUMMER.cel: no such directory: NOWHERE"},
+    {"picture_is_a_directory",
+     {"-c", "summer"},
+     nullptr,
+     0,
+     "SUMMER.cel: a directory, not a file",
+     "SUMMER.cel"},
     // Only a to z fold; the other pairs that differ in bit 5 never match.
-    {"at_is_not_a_backtick", {"-c", "a@"}, "A`.cel", 65120},
-    {"caret_is_not_a_tilde", {"-c", "a^"}, "A~.cel", 65120},
+    {"at_is_not_a_backtick",
+     {"-c", "a@"},
+     "A`.cel",
+     65120,
+     "A@.cel: no such file"},
+    {"caret_is_not_a_tilde",
+     {"-c", "a^"},
+     "A~.cel",
+     65120,
+     "A^.cel: no such file"},
     {"bracket_is_not_a_brace",
      {"-c", "x[/summer"},
      "X{/SUMMER.cel",
      65120,
+     "X[/SUMMER.cel: no such directory: X[",
      "X{"},
     {"closing_bracket_is_not_a_brace",
      {"-c", "y]/summer"},
      "Y}/SUMMER.cel",
      65120,
+     "Y]/SUMMER.cel: no such directory: Y]",
      "Y}"},
 };
+
+#undef NOT_A_NAME
 
 class ConvertFailureTest : public ConvertTest,
                            public ::testing::WithParamInterface<FailureCase> {};
@@ -202,7 +259,9 @@ TEST_P(ConvertFailureTest, FailsWithStatus1AndLeavesNoNewFile) {
     WriteBytes(At(c.picture), PictureOfLength(c.picture_length));
   }
   const Names before = ListNames(dir_.path());
-  ExpectFails(c.arguments);
+  const RunResult run = ExpectFails(c.arguments);
+  EXPECT_EQ(run.err,
+            testing::HostLines("crcsmth: " + std::string(c.said) + "\n"));
   EXPECT_EQ(ListNames(dir_.path()), before);
   if (c.directory != nullptr) {
     EXPECT_LE(ListNames(At(c.directory)).size(), 1u);

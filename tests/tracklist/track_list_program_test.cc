@@ -45,6 +45,8 @@ struct EditCase {
   std::string before;
   std::vector<std::string> arguments;
   std::optional<std::string> after;  // nullopt: the run fails, file untouched
+  // Where it fails, the reason it gives on standard error.
+  std::string said;
 };
 
 void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
@@ -75,7 +77,8 @@ const EditCase kEditCases[] = {
     {"entry_with_blanks_does_not_match",
      " WINTER\r\nWINTER \r\n\r\n",
      {"-r", "winter"},
-     std::nullopt},
+     std::nullopt,
+     "WINTER is not in tracks.lst"},
     {"untouched_entries_stay_byte_for_byte",
      "my \"Track\", one\r\n  spaced  \r\n\xe9t\xe9\t\r\n\r\n",
      {"-a", "x"},
@@ -103,7 +106,9 @@ const EditCase kEditCases[] = {
     {"lf_only_file_fails",
      "SUMMER\nWINTER\n\n",
      {"-a", "autumn"},
-     std::nullopt},
+     std::nullopt,
+     "tracks.lst has LF line ends; the game needs CR LF: save it with Windows "
+     "(CR LF) line ends"},
     {"mark_behind_the_empty_line_is_ignored",
      "SUMMER\r\n\r\n\x1Ajunk",
      {"-a", "autumn"},
@@ -111,12 +116,21 @@ const EditCase kEditCases[] = {
     {"mark_where_the_empty_line_belongs",
      "SUMMER\r\n\x1A\r\n",
      {"-a", "autumn"},
-     std::nullopt},
-    {"empty_file_fails", "", {"-a", "autumn"}, std::nullopt},
+     std::nullopt,
+     "tracks.lst must end with an empty line after the last track; add one in "
+     "a text editor"},
+    {"empty_file_fails",
+     "",
+     {"-a", "autumn"},
+     std::nullopt,
+     "tracks.lst must end with an empty line after the last track; add one in "
+     "a text editor"},
     {"no_empty_line_fails",
      "SUMMER\r\nWINTER\r\n",
      {"-r", "winter"},
-     std::nullopt},
+     std::nullopt,
+     "tracks.lst must end with an empty line after the last track; add one in "
+     "a text editor"},
     {"nul_bytes_are_dropped",
      "SUM\0MER\r\n\0\r\n"s,
      {"-a", "x"},
@@ -128,41 +142,81 @@ const EditCase kEditCases[] = {
     {"entry_ending_in_lf_is_not_joined",
      "A\n\0\r\nB\r\n\r\n"s,
      {"-a", "c"},
-     std::nullopt},
-    {"empty_name_is_not_added", "SUMMER\r\n\r\n", {"-a"}, std::nullopt},
+     std::nullopt,
+     "tracks.lst: an entry of the list ends in a line feed, which written back "
+     "would join the line after it; mend it in a text editor"},
+    {"empty_name_is_not_added",
+     "SUMMER\r\n\r\n",
+     {"-a"},
+     std::nullopt,
+     "a track's name is needed: crcsmth -A NAME"},
     {"name_with_lf_is_refused",
      "SUMMER\r\n\r\n",
      {"-a", "one\ntwo"},
-     std::nullopt},
+     std::nullopt,
+     "the name holds a byte that ends a line or the file"},
     {"name_with_mark_is_refused",
      "SUMMER\r\n\r\n",
      {"-a", "one\x1Atwo"},
-     std::nullopt},
+     std::nullopt,
+     "the name holds a byte that ends a line or the file"},
     {"nineteen_and_an_add_give_twenty",
      Numbered(1, 19),
      {"-a", "e20"},
      Numbered(1, 20)},
-    {"add_to_twenty_fails", Numbered(1, 20), {"-a", "e21"}, std::nullopt},
+    {"add_to_twenty_fails",
+     Numbered(1, 20),
+     {"-a", "e21"},
+     std::nullopt,
+     "tracks.lst holds 20 tracks, all the game keeps: remove one with -R "
+     "first"},
     {"remove_from_twenty", Numbered(1, 20), {"-r", "e07"}, Numbered(1, 20, 7)},
     {"remove_from_twenty_five_loses_nothing",
      Numbered(1, 25),
      {"-r", "e10"},
      Numbered(1, 25, 10)},
-    {"add_to_twenty_five_fails", Numbered(1, 25), {"-a", "e26"}, std::nullopt},
+    {"add_to_twenty_five_fails",
+     Numbered(1, 25),
+     {"-a", "e26"},
+     std::nullopt,
+     "tracks.lst holds more than the 20 tracks the game keeps: remove some "
+     "with -R first"},
     {"remove_an_absent_name",
      "SUMMER\r\nWINTER\r\n\r\n\r\n",
      {"-r", "autumn"},
-     std::nullopt},
-    {"remove_from_an_empty_list", "\r\n\r\n", {"-r", "autumn"}, std::nullopt},
-    {"remove_the_empty_name", "SUMMER\r\n\r\n", {"-r"}, std::nullopt},
+     std::nullopt,
+     "AUTUMN is not in tracks.lst"},
+    {"remove_from_an_empty_list",
+     "\r\n\r\n",
+     {"-r", "autumn"},
+     std::nullopt,
+     "AUTUMN is not in tracks.lst"},
+    {"remove_the_empty_name",
+     "SUMMER\r\n\r\n",
+     {"-r"},
+     std::nullopt,
+     "a track's name is needed: crcsmth -R NAME"},
     // Only a to z fold; the other pairs that differ in bit 5 never match.
-    {"backtick_is_not_an_at", "A`\r\n\r\n", {"-r", "a@"}, std::nullopt},
-    {"tilde_is_not_a_caret", "A~\r\n\r\n", {"-r", "a^"}, std::nullopt},
-    {"brace_is_not_a_bracket", "X{\r\n\r\n", {"-r", "x["}, std::nullopt},
+    {"backtick_is_not_an_at",
+     "A`\r\n\r\n",
+     {"-r", "a@"},
+     std::nullopt,
+     "A@ is not in tracks.lst"},
+    {"tilde_is_not_a_caret",
+     "A~\r\n\r\n",
+     {"-r", "a^"},
+     std::nullopt,
+     "A^ is not in tracks.lst"},
+    {"brace_is_not_a_bracket",
+     "X{\r\n\r\n",
+     {"-r", "x["},
+     std::nullopt,
+     "X[ is not in tracks.lst"},
     {"closing_brace_is_not_a_bracket",
      "Y}\r\n\r\n",
      {"-r", "y]"},
-     std::nullopt},
+     std::nullopt,
+     "Y] is not in tracks.lst"},
     {"entry_of_blanks_is_kept_by_an_add",
      "A\r\n   \r\nB\r\n\r\n",
      {"-a", "c"},
@@ -188,7 +242,9 @@ const EditCase kEditCases[] = {
     {"entry_that_swallows_the_empty_line",
      "B\r\nA\n\0\r\n\r\n"s,
      {"-r", "b"},
-     std::nullopt},
+     std::nullopt,
+     "tracks.lst: an entry of the list ends in a line feed, which written back "
+     "would join the line after it; mend it in a text editor"},
 };
 
 class TrackListEditTest : public ::testing::TestWithParam<EditCase> {
@@ -208,7 +264,8 @@ TEST_P(TrackListEditTest, GivesTheseBytes) {
 
   const RunResult run = RunCrcsmth(c.arguments, {.directory = dir_.path()});
   EXPECT_EQ(ListNames(dir_.path()), std::set<std::string>{"tracks.lst"});
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err,
+            c.after ? "" : testing::HostLines("crcsmth: " + c.said + "\n"));
   if (c.after) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
