@@ -53,6 +53,8 @@ std::string FileKind(const std::string& name) {
       return "cel";
     case Kind::kTrack:
       return "trk";
+    case Kind::kOther:
+      return "";
   }
   return "";
 }
@@ -167,13 +169,18 @@ bool MayReplaceFile(const std::string& saved, const val& old, const val& with) {
 // {fileName}.
 val TrackFileName(const std::string& name) {
   return Attempt([&] {
-    const std::string file_name = EncodeCodePage437(name) + ".trk";
-    const DosPath path = ParseDosPath(file_name);
-    if (path.absolute || !path.directories.empty()) {
+    // A ".trk" typed with the name is the extension the name gets anyway.
+    std::string_view typed = name;
+    if (HasExtension(typed, ".trk")) typed.remove_suffix(4);
+    const std::string track = EncodeCodePage437(typed);
+    if (track.find_first_of("/\\") != std::string::npos) {
       Fail("a track name names no folder: leave out / and \\");
     }
+    if (const std::optional<std::string> fault = TrackNameFault(track)) {
+      Fail(*fault);
+    }
     val result = val::object();
-    result.set("fileName", DecodeCodePage437(path.file));
+    result.set("fileName", DecodeCodePage437(track + ".trk"));
     return result;
   });
 }

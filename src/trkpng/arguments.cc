@@ -28,8 +28,9 @@ void Check(const Request& request, bool scale_given) {
   };
   const auto imports =
       count([](const Input& input) { return input.kind == Kind::kPng; });
-  const auto previews =
-      static_cast<std::ptrdiff_t>(request.inputs.size()) - imports;
+  const auto previews = count([](const Input& input) {
+    return input.kind == Kind::kTrack || input.kind == Kind::kPicture;
+  });
   if (request.inputs.empty() && request.palettes.empty()) {
     throw UsageError{"no file named"};
   }
@@ -43,7 +44,8 @@ void Check(const Request& request, bool scale_given) {
   if (request.diff && !HasExtension(*request.diff, ".png")) {
     throw UsageError{*request.diff + ": the picture of changes is a .png file"};
   }
-  if (request.output && *request.output != "-") {
+  if (request.output && *request.output != "-" &&
+      request.inputs[0].kind != Kind::kOther) {
     const bool preview = request.inputs[0].kind != Kind::kPng;
     if (!HasExtension(*request.output, preview ? ".png" : ".trk")) {
       throw UsageError{*request.output + (preview ? ": a preview is a .png file"
@@ -94,9 +96,9 @@ Request ParseArguments(const std::vector<std::string>& words) {
       return std::nullopt;
     };
     if (options_end || word.empty() || word[0] != '-') {
-      const std::optional<Kind> kind = KindOf(word);
-      if (!kind) throw UsageError{word + ": not a .trk, .cel or .png file"};
-      request.inputs.push_back({word, *kind});
+      // A file of another kind fails alone, when its turn comes: a drop of
+      // several files on the program may hold one.
+      request.inputs.push_back({word, KindOf(word).value_or(Kind::kOther)});
     } else if (word == "--") {
       options_end = true;
     } else if (word == "--dither") {

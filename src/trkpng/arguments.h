@@ -31,7 +31,7 @@ struct UsageError {
 };
 
 // Takes the command line apart. Throws UsageError, before anything is
-// read or written, for an unknown option or file kind, a bad value, -o or
+// read or written, for an unknown option, a bad value, -o or
 // --diff with other than one input (an import, for --diff), an output of
 // the wrong kind, an option that fits none of the inputs, and a command line
 // with nothing to do. --help and --version anywhere before "--" win over

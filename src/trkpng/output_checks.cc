@@ -8,6 +8,7 @@
 #include "dos/dos_name.h"
 #include "failure/failure.h"
 #include "host/console.h"
+#include "outputs/file_kinds.h"
 #include "trkpng/input_reading.h"
 #include "trkpng/report.h"
 
@@ -58,6 +59,13 @@ bool AnsweredYes(const std::string& name, const InputFile& existing) {
 }  // namespace
 
 void ExpectTrackName(const std::string& output) {
+  const std::size_t folder = output.find_last_of("/\\");
+  std::string_view own(output);
+  own.remove_prefix(folder == output.npos ? 0 : folder + 1);
+  if (HasExtension(own, ".trk")) own.remove_suffix(4);
+  if (const std::optional<std::string> fault = TrackNameFault(own)) {
+    Fail(*fault + "; name the track with -o NAME.trk");
+  }
   try {
     IdentityOf(output, NameRule::kDosFile);
   } catch (const Failure& failure) {

@@ -38,6 +38,10 @@ int Session::Run() {
 void Session::OpenInputs() {
   for (const Input& input : request_.inputs) {
     Opened& opened = opened_.emplace_back();
+    if (input.kind == Kind::kOther) {
+      opened.failure = "not a PNG, .trk or .cel file";
+      continue;
+    }
     try {
       opened.file.emplace(InputFile::Open(input.name, RuleOf(input)));
       checks_.NoteInput(*opened.file);
@@ -52,6 +56,7 @@ void Session::OpenInputs() {
 }
 
 void Session::Convert(const Input& input, const Opened& opened) {
+  if (input.kind == Kind::kOther) Fail(opened.failure);
   const std::string output = request_.output.value_or(DefaultOutput(input));
   // A track image's name is checked before its input is said to fail.
   if (input.kind == Kind::kPng && output != "-") {
@@ -96,6 +101,11 @@ void Session::Import(const Input& input, const InputFile& file,
   }
   report_.About(input.name);
   if (!request_.quiet) {
+    if (!request_.output && !IsTrackName(ImportedName(input.name))) {
+      report_.Say(input.name + ": its name is not one the game can use, so " +
+                  "the track is named " + output +
+                  "; choose another with -o NAME.trk, or rename the PNG");
+    }
     for (const std::string& note : ImportNotes(imported)) {
       report_.Say(input.name + ": " + note);
     }

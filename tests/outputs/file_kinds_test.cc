@@ -25,7 +25,14 @@ const NameCase kNames[] = {
     {"import_of_a_preview", "SUMMER.trk.png", "SUMMER.trk"},
     {"import_of_a_picture_preview", "summer.cel.png", "summer.trk"},
     {"import_in_another_case", "Winter.TRK.PNG", "Winter.trk"},
-    {"import_of_a_name_with_dots", "my.track.png", "my.track.trk"},
+    {"import_of_a_name_with_dots", "my.track.png", "MYTRACK.trk"},
+    {"import_of_a_long_name", "racetrack.png", "RACETRAC.trk"},
+    {"import_of_a_name_with_a_blank", "My drawing.png", "MYDRAWIN.trk"},
+    {"import_of_a_name_in_another_script",
+     "\xd1\x82\xd1\x80\xd0\xb0\xd1\x81\xd1\x81\xd0\xb0.png", "TRACK.trk"},
+    {"import_of_a_device_name", "con.png", "TRACK.trk"},
+    {"import_of_a_made_name_in_its_folder", "art/race track 2.png",
+     "art/RACETRAC.trk"},
     {"import_in_a_folder", "C:\\Users\\me\\trasse.png",
      "C:\\Users\\me\\trasse.trk"},
 };
@@ -49,6 +56,54 @@ TEST(KindOfTest, ExtensionsInAnyCaseAndNothingElse) {
   EXPECT_EQ(KindOf("a.png.txt"), std::nullopt);
   EXPECT_EQ(KindOf("dir.png/file"), std::nullopt);
   EXPECT_EQ(KindOf("png"), std::nullopt);
+}
+
+// The names the game cannot use, whatever host the tool runs on, each
+// refused in a short sentence with what would work; the others pass.
+TEST(TrackNameFaultTest, RefusesWhatTheGameCannotUse) {
+  const std::string like = "; at most 8 letters or digits, like RACETRAC";
+  const struct {
+    const char* name;
+    const char* fault;  // "" where the game can use it
+  } cases[] = {
+      {"SUMMER", ""},
+      {"summer2", ""},
+      {"A", ""},
+      {"RACETRACK",
+       "not a name the game can use: one to eight letters, "
+       "digits or the like, no full stop"},
+      {"MY.TRACK",
+       "not a name the game can use: one to eight letters, "
+       "digits or the like, no full stop"},
+      {"", "a track needs a name"},
+      {"drawing ",
+       "begins or ends with a blank, which the game's list "
+       "cannot hold"},
+      {" drawing",
+       "begins or ends with a blank, which the game's list "
+       "cannot hold"},
+      {"CON",
+       "the name of a device on DOS, which the game cannot open as "
+       "a track"},
+      {"nul",
+       "the name of a device on DOS, which the game cannot open as "
+       "a track"},
+      {"Com0",
+       "the name of a device on DOS, which the game cannot open as "
+       "a track"},
+      {"LPT9",
+       "the name of a device on DOS, which the game cannot open as "
+       "a track"},
+      {"CLOCK$",
+       "the name of a device on DOS, which the game cannot open "
+       "as a track"},
+      {"COM10", ""},
+      {"CONSOLE", ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> fault = TrackNameFault(c.name);
+    EXPECT_EQ(fault.value_or(""), *c.fault ? c.fault + like : "") << c.name;
+  }
 }
 
 }  // namespace

@@ -509,8 +509,6 @@ void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
 const UsageCase kUsageCases[] = {
     {"no_file", {}},
     {"output_for_two_inputs", {"a.trk", "a.png", "-o", "c.png"}},
-    {"unknown_extension", {"summer.txt"}},
-    {"unknown_extension_among_others", {"a.trk", "summer.txt"}},
     {"preview_to_a_track_image", {"a.trk", "-o", "b.trk"}},
     {"import_to_a_png", {"a.png", "-o", "b.png"}},
     {"diff_for_a_preview", {"a.trk", "--diff", "d.png"}},

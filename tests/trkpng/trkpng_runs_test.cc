@@ -276,19 +276,57 @@ TEST_F(TrkpngRunTest, HelpThatCannotBeWrittenFails) {
   }
 }
 
-TEST_F(TrkpngRunTest, TrackNameAgainstTheRuleSaysTheWayOut) {
+// A PNG whose name is no track name gives a track named after it as the
+// game allows, and says so; a track image named against the game's rules
+// is refused, with the way out.
+TEST_F(TrkpngRunTest, TrackNamesTheGameCannotUseAreMadeOrRefused) {
   WriteBytes(At("my first track.png"), Drawing(15));
-  const RunResult run = Run({"my first track.png"});
+  const RunResult made = Run({"-q", "my first track.png"});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"MYFIRSTT.trk", "my first track.png"}));
+  const RunResult said = Run({"--force", "my first track.png"});
+  EXPECT_NE(said.err.find("trkpng: my first track.png: its name is not one "
+                          "the game can use, so the track is named "
+                          "MYFIRSTT.trk; choose another with -o NAME.trk, or "
+                          "rename the PNG"),
+            std::string::npos)
+      << said.err;
+  const struct {
+    const char* output;
+    const char* reason;
+  } refused[] = {
+      {"CON.trk", "the name of a device on DOS"},
+      {"lpt1.trk", "the name of a device on DOS"},
+      {"drawing .trk", "begins or ends with a blank"},
+      {"my first track.trk", "not a name the game can use"},
+  };
+  for (const auto& c : refused) {
+    const RunResult run = Run({"-q", "my first track.png", "-o", c.output});
+    EXPECT_EQ(run.status, 1) << c.output;
+    EXPECT_TRUE(run.err.starts_with("trkpng: " + std::string(c.output) + ": " +
+                                    c.reason))
+        << run.err;
+    EXPECT_NE(run.err.find("like RACETRAC; name the track with -o NAME.trk"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(ListNames(dir_.path()),
+            (Names{"MYFIRSTT.trk", "my first track.png"}));
+}
+
+// A file of a kind the program takes none of fails alone, as a drop of
+// several files on it may hold one; the others are converted.
+TEST_F(TrkpngRunTest, FileOfAnotherKindFailsAlone) {
+  WriteBytes(At("SUMMER.trk"), TrackImage(17));
+  WriteBytes(At("readme.txt"), "words");
+  const RunResult run = Run({"readme.txt", "SUMMER.trk", "photos"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            testing::HostLines(
-                "trkpng: my first track.trk: not a name the game can use: one "
-                "to eight characters before the extension, no second full "
-                "stop, none of * ? \" + , : ; < = > [ ] | and no control "
-                "characters or characters from code 127 up; give the track "
-                "image a name of its own with -o NAME.trk\n"));
-  EXPECT_EQ(ListNames(dir_.path()), (Names{"my first track.png"}));
-  ExpectRuns({"-q", "my first track.png", "-o", "FIRST.trk"});
+  EXPECT_EQ(run.err, testing::HostLines(
+                         "trkpng: readme.txt: not a PNG, .trk or .cel file\n"
+                         "trkpng: photos: not a PNG, .trk or .cel file\n"));
+  EXPECT_TRUE(fs::exists(At("SUMMER.trk.png")));
 }
 
 TEST_F(TrkpngRunTest, LargestScaleWorks) {
