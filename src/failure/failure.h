@@ -1,6 +1,7 @@
 #ifndef CRCSMTH_FAILURE_FAILURE_H_
 #define CRCSMTH_FAILURE_FAILURE_H_
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ class Failure : public std::runtime_error {
 
 // Raises a Failure with `reason`.
 [[noreturn]] void Fail(const std::string& reason);
+
+// `count` as a reason shows it to a person: "57,607".
+std::string WithThousands(std::uint64_t count);
 
 // Gives what `body()` gives; a Failure it raises is raised again with
 // `subject` (the file it is about) before its reason: "SUMMER.cel: no such

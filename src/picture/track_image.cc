@@ -1,6 +1,7 @@
 #include "picture/track_image.h"
 
 #include <algorithm>
+#include <string>
 
 #include "failure/failure.h"
 
@@ -15,13 +16,21 @@ void PlotTrackImagePixels(std::span<const std::uint8_t> pixels,
   }
 }
 
+void ExpectTrackImageLength(std::uint64_t length) {
+  if (length == kTrackImageSize) return;
+  Fail("not a track image: it holds " + WithThousands(length) +
+       " bytes, and a track image 57,607");
+}
+
 void LoadTrackImageBytes(std::span<const std::byte> image, Canvas& canvas) {
   const auto bytes = std::span(
       reinterpret_cast<const std::uint8_t*>(image.data()), image.size());
-  if (bytes.size() != kTrackImageSize ||
-      !std::equal(kTrackImageHeader.begin(), kTrackImageHeader.end(),
+  ExpectTrackImageLength(bytes.size());
+  if (!std::equal(kTrackImageHeader.begin(), kTrackImageHeader.end(),
                   bytes.begin())) {
-    Fail("not a track image");
+    Fail(
+        "not a track image: a track image begins with the bytes FD 00 A0 00 "
+        "19 00 E1");
   }
   PlotTrackImagePixels(bytes.subspan(kTrackImageHeader.size()), canvas);
 }

@@ -37,9 +37,13 @@ inline constexpr std::size_t kTrackImageSize =
 // 0 to 19 are left as they are. REQUIRES: pixels.size() == 57600.
 void PlotTrackImagePixels(std::span<const std::uint8_t> pixels, Canvas& canvas);
 
+// Raises a Failure, "not a track image" and the length, unless `length` is
+// a track image's, 57,607 bytes.
+void ExpectTrackImageLength(std::uint64_t length);
+
 // PlotTrackImagePixels with the pixel bytes of the track image `image`.
-// Raises a Failure, "not a track image", unless it is exactly 57,607 bytes
-// and begins with the header.
+// Raises a Failure, "not a track image" and why, unless it is exactly
+// 57,607 bytes and begins with the header.
 void LoadTrackImageBytes(std::span<const std::byte> image, Canvas& canvas);
 
 // The track image of `canvas`: the header, then canvas bytes 6400 to 63999.

@@ -10,7 +10,7 @@
 namespace crcsmth {
 
 void LoadTrackImage(const InputFile& image, Canvas& canvas) {
-  if (image.Length() != kTrackImageSize) Fail("not a track image");
+  ExpectTrackImageLength(image.Length());
   std::array<std::byte, kTrackImageSize> bytes;
   image.ReadAt(0, bytes);
   LoadTrackImageBytes(bytes, canvas);

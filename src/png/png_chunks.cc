@@ -2,12 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "failure/failure.h"
+#include "picture/picture_formats.h"
 
 namespace crcsmth {
 namespace {
@@ -40,6 +44,19 @@ bool ChecksumHolds(std::span<const std::byte> chunk) {
   return computed == BigEndian(chunk.subspan(chunk.size() - 4));
 }
 
+// Raises the Failure of a file that is no PNG, saying what it is where
+// that can be told.
+[[noreturn]] void FailNotPng(std::span<const std::byte> file) {
+  if (file.empty()) Fail("an empty file, not a PNG picture");
+  const std::string_view head(reinterpret_cast<const char*>(file.data()),
+                              std::min<std::size_t>(file.size(), 16));
+  if (const std::optional<std::string_view> format = PictureFormatOf(head)) {
+    Fail("not a PNG file: it is a " + std::string(*format) +
+         " picture; save it as PNG in your paint program");
+  }
+  Fail("not a PNG file");
+}
+
 }  // namespace
 
 bool ChunkIsDecoded(std::string_view type) {
@@ -51,7 +68,7 @@ std::vector<std::span<const std::byte>> ChunksToDecode(
   if (file.size() < kPngSignature.size() ||
       std::memcmp(file.data(), kPngSignature.data(), kPngSignature.size()) !=
           0) {
-    Fail("not a PNG file");
+    FailNotPng(file);
   }
   std::vector<std::span<const std::byte>> kept = {
       file.first(kPngSignature.size())};

@@ -29,17 +29,6 @@ bool HoldsReplaceable(const InputFile& existing, Replaceable replaceable,
   }
 }
 
-// "57,607": a count with its thousands apart.
-std::string WithThousands(std::uint64_t count) {
-  const std::string digits = std::to_string(count);
-  std::string shown;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) shown += ',';
-    shown += digits[i];
-  }
-  return shown;
-}
-
 // Asks the person at the terminal whether the track image `name` may be
 // replaced; true where the answer is yes.
 bool AnsweredYes(const std::string& name, const InputFile& existing) {
@@ -81,9 +70,10 @@ void OutputChecks::NoteInput(const InputFile& file) {
   inputs_.push_back(file.Identity());
 }
 
-void OutputChecks::NoteWritten(const std::string& output, NameRule rule) {
+void OutputChecks::NoteWritten(const std::string& output, NameRule rule,
+                               const std::string& from) {
   try {
-    written_.push_back(InputFile::Open(output, rule));
+    written_.push_back({InputFile::Open(output, rule), from});
   } catch (const Failure&) {
     // Gone already, or not readable: nothing of this run to keep it from.
   }
@@ -113,16 +103,19 @@ void OutputChecks::ExpectNotOfTheRun(const InputFile& existing) const {
         "is a file this run reads, which it never replaces; name another "
         "with -o");
   }
-  if (std::any_of(written_.begin(), written_.end(), [&](const InputFile& file) {
-        return file.Identity() == identity;
-      })) {
-    Fail("was written by this run already; name another with -o");
+  for (const Written& written : written_) {
+    if (written.file.Identity() == identity) {
+      Fail("this run made it from " + written.from +
+           " already, which gives it the same name; rename one of the two, "
+           "or convert them one at a time with -o");
+    }
   }
 }
 
 void OutputChecks::ExpectReplaceable(const InputFile& existing,
                                      Replaceable replaceable, bool force,
-                                     std::span<const std::byte> with) const {
+                                     std::span<const std::byte> with,
+                                     std::string_view elsewhere) const {
   ExpectNotOfTheRun(existing);
   if (force || replaceable == Replaceable::kAlways ||
       HoldsReplaceable(existing, replaceable, with)) {
@@ -135,7 +128,8 @@ void OutputChecks::ExpectReplaceable(const InputFile& existing,
   }
   Fail(
       "holds a picture of its own, which this would replace; write to "
-      "another file with -o FILE.png, or replace it with --force");
+      "another file with " +
+      std::string(elsewhere) + ", or replace it with --force");
 }
 
 }  // namespace crcsmth

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/files.h"
@@ -30,15 +31,18 @@ class OutputChecks {
   // Notes `file`, an input of the run.
   void NoteInput(const InputFile& file);
 
-  // Notes that the run has written `output`, looked up by `rule`, and
-  // holds it open.
-  void NoteWritten(const std::string& output, NameRule rule);
+  // Notes that the run has written `output`, looked up by `rule`, from the
+  // input `from`, and holds it open.
+  void NoteWritten(const std::string& output, NameRule rule,
+                   const std::string& from);
 
   // Raises a Failure where the existing file `existing`, open for reading,
   // is an input of the run, was written by it already, or may not be
-  // replaced by `with` under `replaceable` (unless `force`).
+  // replaced by `with` under `replaceable` (unless `force`); its reason
+  // says how to write `elsewhere` ("-o FILE.png").
   void ExpectReplaceable(const InputFile& existing, Replaceable replaceable,
-                         bool force, std::span<const std::byte> with) const;
+                         bool force, std::span<const std::byte> with,
+                         std::string_view elsewhere) const;
 
   // The same for an existing track image `name`, which a track that
   // differs from it replaces only with `force` or where the person at the
@@ -53,8 +57,14 @@ class OutputChecks {
   // written by it already.
   void ExpectNotOfTheRun(const InputFile& existing) const;
 
+  // A file the run wrote, held open, and the input it was made from.
+  struct Written {
+    InputFile file;
+    std::string from;
+  };
+
   std::vector<FileIdentity> inputs_;  // every input open
-  std::vector<InputFile> written_;    // every file written so far
+  std::vector<Written> written_;      // every file written so far
 };
 
 }  // namespace crcsmth

@@ -1,5 +1,6 @@
 #include "trkpng/session.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "failure/failure.h"
@@ -19,6 +20,10 @@ NameRule RuleOf(const Input& input) {
   return input.kind == Kind::kPng ? NameRule::kHost : NameRule::kDosFile;
 }
 
+// How to write a picture elsewhere, for the refusal of an output.
+constexpr std::string_view kPreviewElsewhere = "-o FILE.png";
+constexpr std::string_view kDiffElsewhere = "--diff FILE.png";
+
 }  // namespace
 
 int Session::Run() {
@@ -35,6 +40,26 @@ int Session::Run() {
   return report_.failed() ? 1 : 0;
 }
 
+std::string Session::WhyNotOpened(const Input& input,
+                                  std::string_view reason) const {
+  // A name with a wildcard that reached the run matched no file (the
+  // shell, or on Windows the program, expands the others).
+  if (input.name.find_first_of("*?") != std::string::npos) {
+    return "no file matches it";
+  }
+  // A missing track image after a PNG is most likely an output that lacks
+  // its -o.
+  const bool after_a_png =
+      std::any_of(request_.inputs.begin(), request_.inputs.end(),
+                  [](const Input& other) { return other.kind == Kind::kPng; });
+  if (reason == kNoSuchFile && input.kind == Kind::kTrack && after_a_png &&
+      !request_.output) {
+    return std::string(reason) + "; to name the track image, write -o " +
+           input.name;
+  }
+  return std::string(reason);
+}
+
 void Session::OpenInputs() {
   for (const Input& input : request_.inputs) {
     Opened& opened = opened_.emplace_back();
@@ -47,10 +72,7 @@ void Session::OpenInputs() {
       checks_.NoteInput(*opened.file);
     } catch (const Failure& failure) {
       opened.file.reset();
-      // A name with a wildcard that reached the run matched no file (the
-      // shell, or on Windows the program, expands the others).
-      const bool wild = input.name.find_first_of("*?") != std::string::npos;
-      opened.failure = wild ? "no file matches it" : failure.what();
+      opened.failure = WhyNotOpened(input, failure.what());
     }
   }
 }
@@ -77,7 +99,8 @@ void Session::Preview(const Input& input, const InputFile& file,
   static Canvas canvas;
   DrawPreviewInput(file, input.kind, canvas);
   const std::vector<std::byte> png = EncodePreview(canvas, request_.scale);
-  Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng);
+  Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng,
+          kPreviewElsewhere);
 }
 
 void Session::Import(const Input& input, const InputFile& file,
@@ -85,6 +108,15 @@ void Session::Import(const Input& input, const InputFile& file,
   const ImportResult imported = ImportPng(
       ReadPngParts(file),
       {.dither = request_.dither, .keep_indices = request_.keep_indices});
+  // Every output is checked before any is written: a picture of changes
+  // that may not be replaced keeps the track from being written too.
+  std::vector<std::byte> diff;
+  if (request_.diff) {
+    diff = EncodeDiff(imported, request_.scale);
+    report_.About(*request_.diff);
+    ExpectWritable(*request_.diff, Replaceable::kDiffPng, diff);
+    report_.About(input.name);
+  }
   static Canvas canvas;
   canvas.EnterGraphicsMode();
   PlotTrackImagePixels(imported.pixels, canvas);
@@ -94,10 +126,8 @@ void Session::Import(const Input& input, const InputFile& file,
                 std::as_bytes(canvas.ReadCanvasBytes(kTrackImageOffset,
                                                      kTrackImageLength))});
   if (request_.diff) {
-    report_.About(*request_.diff);
-    const std::vector<std::byte> diff = EncodeDiff(imported, request_.scale);
     Deliver(input, *request_.diff, {diff}, NameRule::kHost,
-            Replaceable::kDiffPng);
+            Replaceable::kDiffPng, kDiffElsewhere);
   }
   report_.About(input.name);
   if (!request_.quiet) {
@@ -115,12 +145,13 @@ void Session::Import(const Input& input, const InputFile& file,
 void Session::WritePalette(const std::string& name) {
   const std::vector<std::byte> bytes = PaletteFile(*PaletteFormatOf(name));
   Deliver({name, Kind::kPng}, name, {bytes}, NameRule::kHost,
-          Replaceable::kSameContent);
+          Replaceable::kSameContent, "");
 }
 
 void Session::Deliver(const Input& input, const std::string& output,
                       std::initializer_list<std::span<const std::byte>> pieces,
-                      NameRule rule, Replaceable replaceable) {
+                      NameRule rule, Replaceable replaceable,
+                      std::string_view elsewhere) {
   report_.About(output);
   std::vector<std::byte> with;
   if (replaceable != Replaceable::kAlways && !request_.force) {
@@ -129,10 +160,11 @@ void Session::Deliver(const Input& input, const std::string& output,
     }
   }
   WriteOutput(output, pieces, rule, [&](const InputFile& existing) {
-    checks_.ExpectReplaceable(existing, replaceable, request_.force, with);
+    checks_.ExpectReplaceable(existing, replaceable, request_.force, with,
+                              elsewhere);
   });
   if (output == "-") return;
-  checks_.NoteWritten(output, rule);
+  checks_.NoteWritten(output, rule, input.name);
   if (own_console_) report_.Say(input.name + ": wrote " + output);
 }
 
@@ -151,13 +183,26 @@ void Session::DeliverTrack(
                                                  request_.force, with);
                 });
   } catch (const LeftAsItIs&) {
-    checks_.NoteWritten(output, NameRule::kDosFile);
+    checks_.NoteWritten(output, NameRule::kDosFile, input.name);
     if (own_console_) report_.Say(input.name + ": " + output + " unchanged");
     return;
   }
   if (output == "-") return;
-  checks_.NoteWritten(output, NameRule::kDosFile);
+  checks_.NoteWritten(output, NameRule::kDosFile, input.name);
   if (own_console_) report_.Say(input.name + ": wrote " + output);
+}
+
+void Session::ExpectWritable(const std::string& output, Replaceable replaceable,
+                             std::span<const std::byte> with) const {
+  std::optional<InputFile> existing;
+  try {
+    existing.emplace(InputFile::Open(output, NameRule::kHost));
+  } catch (const Failure& failure) {
+    if (std::string_view(failure.what()) == kNoSuchFile) return;
+    throw;
+  }
+  checks_.ExpectReplaceable(*existing, replaceable, request_.force, with,
+                            kDiffElsewhere);
 }
 
 }  // namespace crcsmth

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/files.h"
@@ -37,6 +38,9 @@ class Session {
   };
 
   void OpenInputs();
+
+  // What to say of `input`, which could not be opened for `reason`.
+  std::string WhyNotOpened(const Input& input, std::string_view reason) const;
   void Convert(const Input& input, const Opened& opened);
   void Preview(const Input& input, const InputFile& file,
                const std::string& output);
@@ -50,11 +54,17 @@ class Session {
   void DeliverTrack(const Input& input, const std::string& output,
                     std::initializer_list<std::span<const std::byte>> pieces);
 
+  // Raises the Failure that writing `with` to the picture of changes
+  // `output` would meet, before anything of the input is written.
+  void ExpectWritable(const std::string& output, Replaceable replaceable,
+                      std::span<const std::byte> with) const;
+
   // Writes `pieces` to `output` where the checks let it; from here on a
-  // failure is the output's.
+  // failure is the output's, and a refusal says how to write `elsewhere`.
   void Deliver(const Input& input, const std::string& output,
                std::initializer_list<std::span<const std::byte>> pieces,
-               NameRule rule, Replaceable replaceable);
+               NameRule rule, Replaceable replaceable,
+               std::string_view elsewhere);
 
   const Request& request_;
   const bool own_console_;

@@ -131,7 +131,17 @@ const OddFileCase kOddFiles[] = {
      "damaged PNG file: it is cut short"},
     {"no_header", "\x89PNG\r\n\x1A\n" + testing::Chunk("IEND", ""),
      "damaged PNG file: it does not begin with its header"},
-    {"not_a_png", "GIF89a", "not a PNG file"},
+    {"not_a_png", "plain words", "not a PNG file"},
+    {"a_gif", "GIF89a\x01\x00",
+     "not a PNG file: it is a GIF picture; save it as PNG "
+     "in your paint program"},
+    {"a_jpeg", "\xFF\xD8\xFF\xE0\x00\x10JFIF",
+     "not a PNG file: it is a JPEG picture; save it as PNG in your paint "
+     "program"},
+    {"a_webp", std::string("RIFF\x24\x00\x00\x00WEBPVP8 ", 16),
+     "not a PNG file: it is a WebP picture; save it as PNG in your paint "
+     "program"},
+    {"empty", "", "an empty file, not a PNG picture"},
 };
 
 class OddFileTest : public ::testing::TestWithParam<OddFileCase> {};

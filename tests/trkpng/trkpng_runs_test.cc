@@ -190,8 +190,11 @@ TEST_F(TrkpngRunTest, NoOutputLandsOnAnInputOrAnEarlierOutput) {
 
   WriteBytes(At("a.png"), Drawing(9));
   WriteBytes(At("A.TRK.PNG"), Drawing(10));
-  // Both make a.trk, in one case or another: the second is refused.
-  ExpectRefuses({"-q", "a.png", "A.TRK.PNG"}, "A.trk", "written");
+  // Both make a.trk, in one case or another: the second is refused, and
+  // the reason names both inputs.
+  ExpectRefuses({"-q", "a.png", "A.TRK.PNG"}, "A.trk",
+                "this run made it from a.png already, which gives it the same "
+                "name; rename one of the two");
   EXPECT_EQ(ReadBytes(At("a.trk")).size(), 57607u);
 }
 
@@ -230,6 +233,26 @@ TEST_F(TrkpngRunTest, OutputToStandardOutputIsTheFileAlone) {
   EXPECT_TRUE(image.out == ReadBytes(At("SUMMER.trk")));
   EXPECT_EQ(preview.err + image.err, "");
   EXPECT_EQ(ListNames(dir_.path()), (Names{"SUMMER.trk", "SUMMER.trk.png"}));
+}
+
+// A picture of changes that may not be replaced is found out before the
+// track is written, and the way out names --diff.
+TEST_F(TrkpngRunTest, EveryOutputIsCheckedBeforeAnyIsWritten) {
+  WriteBytes(At("drawing.png"), Drawing(40));
+  const std::string mine = Drawing(41);
+  WriteBytes(At("changes.png"), mine);
+  ExpectRefuses({"-q", "drawing.png", "--diff", "changes.png"}, "changes.png",
+                "write to another file with --diff FILE.png, or replace it "
+                "with --force");
+  EXPECT_EQ(ListNames(dir_.path()), (Names{"changes.png", "drawing.png"}));
+  EXPECT_TRUE(ReadBytes(At("changes.png")) == mine);
+}
+
+// A track image named as a second input, -o forgotten, is said as such.
+TEST_F(TrkpngRunTest, ForgottenOptionForTheOutputIsSaid) {
+  WriteBytes(At("drawing.png"), Drawing(42));
+  ExpectRefuses({"-q", "drawing.png", "MYTRACK.trk"}, "MYTRACK.trk",
+                "no such file; to name the track image, write -o MYTRACK.trk");
 }
 
 TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
