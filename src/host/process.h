@@ -34,6 +34,10 @@ CommandArguments TakeArguments(int argc, char** argv);
 // that matches none stays as it is.
 CommandArguments TakeHostArguments(int argc, char** argv);
 
+// The name of the guide beside the installed programs: README.txt in the
+// Windows ZIP, README.md elsewhere.
+const char* GuideName();
+
 }  // namespace crcsmth
 
 #endif  // CRCSMTH_HOST_PROCESS_H_

@@ -35,4 +35,6 @@ CommandArguments TakeHostArguments(int argc, char** argv) {
   return TakeArguments(argc, argv);
 }
 
+const char* GuideName() { return "README.md"; }
+
 }  // namespace crcsmth

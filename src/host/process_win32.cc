@@ -159,4 +159,6 @@ CommandArguments TakeHostArguments(int, char**) {
   return InCodePage(words, CP_UTF8);
 }
 
+const char* GuideName() { return "README.txt"; }
+
 }  // namespace crcsmth

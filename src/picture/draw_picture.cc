@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "failure/failure.h"
+#include "picture/picture_formats.h"
 #include "picture/track_image.h"
 
 namespace crcsmth {
@@ -25,6 +27,27 @@ void ExpectPictureLength(std::uint64_t length) {
          " bytes, and a picture's pixels begin after byte 800: it is too "
          "short to be a picture");
   }
+}
+
+std::vector<std::string> PictureFileNotes(std::string_view head,
+                                          std::uint64_t length) {
+  if (const std::optional<std::string_view> format = PictureFormatOf(head)) {
+    return {"is a " + std::string(*format) +
+            " picture, not a CEL picture: its bytes are shown as pixels; "
+            "to make a track of it, give it a .png name if it is a PNG, or "
+            "save it as PNG first"};
+  }
+  // Canvas row y is whole once the file reaches position 1121 + 320 y + 319.
+  const std::uint64_t first_pixel = kFirstPixelPosition + kCanvasWidth;
+  const std::uint64_t whole_rows =
+      length < first_pixel ? 0 : (length - first_pixel + 1) / kCanvasWidth;
+  const std::uint64_t track_start = kTrackImageOffset / kCanvasWidth;
+  if (whole_rows >= kCanvasHeight - 1) return {};
+  return {"holds " + WithThousands(length) +
+          " bytes, fewer than a 320 x 200 CEL picture (64,800): the track's "
+          "rows from " +
+          std::to_string(std::max(whole_rows, track_start)) +
+          " on are black where no byte reached them"};
 }
 
 void DrawPictureBytes(std::span<const std::byte> file, Canvas& canvas) {

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "picture/canvas.h"
 
@@ -30,6 +33,15 @@ void DrawPicture(std::span<const std::uint8_t> pixels, Canvas& canvas);
 // Raises a Failure, saying why, where a picture file of `length` bytes is
 // too short to hold a single pixel byte (800 bytes or fewer).
 void ExpectPictureLength(std::uint64_t length);
+
+// What a person should know of the preview of a picture file of `length`
+// bytes that begins with `head`: that it is a picture of another kind,
+// whose bytes are shown as pixels all the same, or that it is too short
+// to reach the track's last rows, which stay black. None for a CEL picture
+// of 320 x 200 (64,800 bytes) or more, whose last row is black too: the
+// conversion starts one row above the screen.
+std::vector<std::string> PictureFileNotes(std::string_view head,
+                                          std::uint64_t length);
 
 // DrawPicture with the bytes of a whole picture file. Raises a Failure for a
 // file of 800 bytes or fewer, which holds no pixel byte.

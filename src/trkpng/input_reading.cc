@@ -97,4 +97,12 @@ void DrawPreviewInput(const InputFile& file, Kind kind, Canvas& canvas) {
   }
 }
 
+std::vector<std::string> PictureNotesOf(const InputFile& file) {
+  const std::uint64_t length = file.Length();
+  std::string head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(length, 16)), '\0');
+  file.ReadAt(0, std::as_writable_bytes(std::span(head)));
+  return PictureFileNotes(head, length);
+}
+
 }  // namespace crcsmth

@@ -2,6 +2,7 @@
 #define CRCSMTH_TRKPNG_INPUT_READING_H_
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "host/files.h"
@@ -27,6 +28,9 @@ std::vector<std::byte> ReadPngParts(const InputFile& file);
 // would convert it, with rows 0 to 19, which no track image holds, in
 // colour 0. Raises a Failure where the file is not one of its kind.
 void DrawPreviewInput(const InputFile& file, Kind kind, Canvas& canvas);
+
+// PictureFileNotes of the picture `file`.
+std::vector<std::string> PictureNotesOf(const InputFile& file);
 
 }  // namespace crcsmth
 

@@ -101,6 +101,12 @@ void Session::Preview(const Input& input, const InputFile& file,
   const std::vector<std::byte> png = EncodePreview(canvas, request_.scale);
   Deliver(input, output, {png}, NameRule::kHost, Replaceable::kTrackPng,
           kPreviewElsewhere);
+  if (input.kind == Kind::kPicture && !request_.quiet) {
+    report_.About(input.name);
+    for (const std::string& note : PictureNotesOf(file)) {
+      report_.Say(input.name + ": " + note);
+    }
+  }
 }
 
 void Session::Import(const Input& input, const InputFile& file,

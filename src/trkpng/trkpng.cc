@@ -41,9 +41,7 @@ constexpr std::string_view kHelp =
     "  -q, --quiet         no notes, only errors\n"
     "  -h, --help          show this text\n"
     "  -V, --version       show the version\n"
-    "\n"
-    "From a drawing to the game, step by step: the guide at the top of\n"
-    "README.md; every detail: man trkpng (trkpng.html on Windows).\n";
+    "\n";
 
 constexpr std::string_view kVersion = "trkpng " CRCSMTH_VERSION "\n";
 
@@ -83,7 +81,13 @@ int RunWithRequest(const CommandArguments& arguments, bool own_console) {
                                       " (trkpng --help tells more)\n");
     return 2;
   }
-  if (request.help) return Show(kHelp);
+  if (request.help) {
+    return Show(std::string(kHelp) +
+                "From a drawing to the game, step by step: the guide at the "
+                "top of\n" +
+                GuideName() +
+                "; every detail: man trkpng (trkpng.html on Windows).\n");
+  }
   if (request.version) return Show(kVersion);
   return Session(request, own_console).Run();
 }

@@ -255,6 +255,38 @@ TEST_F(TrkpngRunTest, ForgottenOptionForTheOutputIsSaid) {
                 "no such file; to name the track image, write -o MYTRACK.trk");
 }
 
+// A .cel of another kind previews all the same, with a note of what it is
+// or of which rows it lacks; a whole CEL picture has none.
+TEST_F(TrkpngRunTest, PictureOfAnotherKindIsSaidWhenPreviewed) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* note;  // "" for none
+  } cases[] = {
+      {"whole", std::string(64800, '\x02'), ""},
+      {"short", std::string(40000, '\x02'),
+       "holds 40,000 bytes, fewer than a 320 x 200 CEL picture (64,800): the "
+       "track's rows from 121 on are black where no byte reached them"},
+      {"tiny", std::string(5000, '\x02'),
+       "holds 5,000 bytes, fewer than a 320 x 200 CEL picture (64,800): the "
+       "track's rows from 20 on are black where no byte reached them"},
+      {"png", Drawing(43),
+       "is a PNG picture, not a CEL picture: its bytes are shown as pixels; "
+       "to make a track of it, give it a .png name if it is a PNG, or save "
+       "it as PNG first"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string(c.name) + ".cel";
+    WriteBytes(At(file), c.bytes);
+    const RunResult run = Run({file});
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(run.err, *c.note ? testing::HostLines("trkpng: " + file + ": " +
+                                                    c.note + "\n")
+                               : "")
+        << c.name;
+  }
+}
+
 TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
   WriteBytes(At("in.png"), Drawing(12));
   EXPECT_NE(Run({"in.png"}).err.find("pixels changed colour"),
