@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace crcsmth {
 
@@ -84,6 +85,11 @@ class InputFile {
 
   std::intptr_t handle_;  // the host's own handle of the open file
 };
+
+// The names of the regular files in the directory `folder` (a host path;
+// "" or "." for the current one), in the host's text, in no set order.
+// Raises a Failure where it cannot be listed.
+std::vector<std::string> FileNamesIn(std::string_view folder);
 
 // The identity of the existing file that `name` reaches, looked up by
 // `rule`; nullopt where there is none. Raises a Failure as the look-up does.

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -241,6 +242,25 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
 }
 
 bool IsDeviceName(std::string_view) { return false; }
+
+std::vector<std::string> FileNamesIn(std::string_view folder) {
+  const int directory = RunDirectory(std::string(folder));
+  Handle listed(OpenAt(directory, ".", O_RDONLY | O_DIRECTORY));
+  if (!listed.valid()) FailBecause("list it", errno);
+  DIR* listing = fdopendir(listed.get());
+  if (listing == nullptr) FailBecause("list it", errno);
+  listed.Release();
+  std::vector<std::string> names;
+  for (const dirent* entry; (entry = readdir(listing)) != nullptr;) {
+    struct stat info;
+    if (fstatat(dirfd(listing), entry->d_name, &info, 0) == 0 &&
+        S_ISREG(info.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(listing);
+  return names;
+}
 
 std::intptr_t OpenForReading(const std::string& path) {
   const Place place = PlaceOf(path);

@@ -224,6 +224,28 @@ bool PathExists(const std::string& path) {
   return AttributesOf(path).has_value();
 }
 
+std::vector<std::string> FileNamesIn(std::string_view folder) {
+  const std::string where = folder.empty() ? "." : std::string(folder);
+  WIN32_FIND_DATAW entry;
+  const HANDLE listing =
+      FindFirstFileExW(CallPath(JoinPath(where, "*")).c_str(), FindExInfoBasic,
+                       &entry, FindExSearchNameMatch, nullptr, 0);
+  std::vector<std::string> names;
+  if (listing == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return names;
+    if (IsMissing(error)) Fail("no such directory");
+    FailBecause("list it", error);
+  }
+  do {
+    if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(Utf8FromWide(entry.cFileName));
+    }
+  } while (FindNextFileW(listing, &entry));
+  FindClose(listing);
+  return names;
+}
+
 std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
   // No access asked: only what the file is, which even a file that another
   // program holds tells; a directory needs the backup flag to open at all.

@@ -19,6 +19,19 @@ bool EntryEquals(std::string_view entry, std::string_view track_name) {
   return entry.size() == track_name.size() && UpperCased(entry) == track_name;
 }
 
+std::optional<std::string> EntryFault(std::string_view entry) {
+  if (entry.find('.') != std::string_view::npos) {
+    return "the game would look for " + std::string(entry) +
+           ".trk: an entry is the track's name without .trk";
+  }
+  if (entry.find(' ') != std::string_view::npos ||
+      !FollowsDosRule(std::string(entry) + ".trk")) {
+    return "not a name the game can load: 1 to 8 letters or digits, with no "
+           "blank, full stop or control character";
+  }
+  return std::nullopt;
+}
+
 void ExpectListable(std::string_view track_name) {
   if (track_name.empty()) Fail("an empty name cannot be added");
   if (track_name.find_first_of(kUnlistable) != std::string_view::npos) {

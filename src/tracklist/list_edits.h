@@ -1,6 +1,8 @@
 #ifndef CRCSMTH_TRACKLIST_LIST_EDITS_H_
 #define CRCSMTH_TRACKLIST_LIST_EDITS_H_
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "tracklist/track_list.h"
@@ -16,6 +18,12 @@ void ExpectListable(std::string_view track_name);
 // it was, for a name ExpectListable refuses and for a list that already
 // holds kMaxTrackCount entries.
 void AddEntry(TrackList& list, std::string_view track_name);
+
+// What keeps the game from loading the list's `entry`, which it looks for
+// as the file ENTRY.trk, said in one sentence with what would work; nullopt
+// for an entry it can load: 1 to 8 characters that, with ".trk", follow the
+// 8.3 rule, and no blank or control character among them.
+std::optional<std::string> EntryFault(std::string_view entry);
 
 // Whether the list's `entry` equals `track_name` once a to z in it are
 // taken as A to Z (as UpperCased takes them, see dos/dos_name.h).

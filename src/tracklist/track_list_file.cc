@@ -72,6 +72,14 @@ TrackList LoadTrackList(std::size_t most) {
   return ReadTrackList(reader, most);
 }
 
+TrackList LoadTrackListAt(std::string_view name, NameRule rule) {
+  const InputFile file =
+      NamingFailures(name, [&] { return InputFile::Open(name, rule); });
+  ListStretches stretches(file, {});
+  LineReader reader([&] { return stretches.Next(); });
+  return ReadTrackList(reader, static_cast<std::size_t>(-1), name);
+}
+
 void SaveTrackList(const TrackList& list) {
   const std::string bytes =
       NamingFailures(kTrackListName, [&] { return TrackListBytes(list); });

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host/files.h"
 #include "tracklist/track_list.h"
 
 namespace crcsmth {
@@ -12,6 +13,11 @@ namespace crcsmth {
 // the file is closed again when it returns. A failure of the file's own
 // (missing, unreadable) names it first: "tracks.lst: no such file".
 TrackList LoadTrackList(std::size_t most = static_cast<std::size_t>(-1));
+
+// The list in the file `name`, looked up by `rule` (a game folder's own
+// tracks.lst, say), read as LoadTrackList reads tracks.lst; its failures
+// name it as `name`.
+TrackList LoadTrackListAt(std::string_view name, NameRule rule);
 
 // Replaces "tracks.lst" whole with TrackListBytes(list). Raises a Failure,
 // and leaves the file as it was, where those bytes would not read back as

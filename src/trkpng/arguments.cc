@@ -22,6 +22,20 @@ int ScaleOf(const std::string& value) {
   return value[0] - '0';
 }
 
+// The request of "--check [FOLDER]", which takes nothing else.
+Request CheckRequest(const std::vector<std::string>& words) {
+  Request request;
+  request.check = ".";
+  for (const std::string& word : words) {
+    if (word == "--check") continue;
+    if (word.starts_with("-") || request.check != ".") {
+      throw UsageError{"--check takes one game folder, and nothing else"};
+    }
+    request.check = word;
+  }
+  return request;
+}
+
 void Check(const Request& request, bool scale_given) {
   const auto count = [&](auto test) {
     return std::count_if(request.inputs.begin(), request.inputs.end(), test);
@@ -75,6 +89,9 @@ Request ParseArguments(const std::vector<std::string>& words) {
     if (word == "--version" || word == "-V") request.version = true;
   }
   if (request.help || request.version) return request;
+  if (std::find(words.begin(), words.end(), "--check") != words.end()) {
+    return CheckRequest(words);
+  }
 
   bool options_end = false;
   std::optional<std::string> scale;

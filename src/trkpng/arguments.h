@@ -23,6 +23,8 @@ struct Request {
   bool quiet = false;  // no notes, only errors
   bool help = false;
   bool version = false;
+  // --check: the game folder to look at, and nothing else to do.
+  std::optional<std::string> check;
 };
 
 // A command line that asks for nothing this program does.
@@ -30,8 +32,10 @@ struct UsageError {
   std::string reason;
 };
 
-// Takes the command line apart. Throws UsageError, before anything is
-// read or written, for an unknown option, a bad value, -o or
+// Takes the command line apart. "--check [FOLDER]" asks for nothing else:
+// the folder is the one word beside it, "." where there is none. Throws
+// UsageError, before anything is read or written, for an unknown option, a bad
+// value, -o or
 // --diff with other than one input (an import, for --diff), an output of
 // the wrong kind, an option that fits none of the inputs, and a command line
 // with nothing to do. --help and --version anywhere before "--" win over

@@ -5,6 +5,7 @@
 
 #include "host/console.h"
 #include "trkpng/arguments.h"
+#include "trkpng/folder_check.h"
 #include "trkpng/report.h"
 #include "trkpng/session.h"
 
@@ -35,6 +36,9 @@ constexpr std::string_view kHelp =
     "      --force         replace an output that holds something else: a\n"
     "                      drawing, another track image (asked about on a\n"
     "                      terminal, refused elsewhere)\n"
+    "      --check [FOLDER]  look at a game folder (here where none is named)\n"
+    "                      as the game loads it: its tracks.lst and track\n"
+    "                      images\n"
     "      --palette FILE  write the game's palette to draw in: .gpl (GIMP,\n"
     "                      Krita, Aseprite), .pal (JASC), .act (Photoshop) or\n"
     "                      .png (a swatch)\n"
@@ -89,6 +93,7 @@ int RunWithRequest(const CommandArguments& arguments, bool own_console) {
                 "; every detail: man trkpng (trkpng.html on Windows).\n");
   }
   if (request.version) return Show(kVersion);
+  if (request.check) return CheckGameFolder(*request.check);
   return Session(request, own_console).Run();
 }
 

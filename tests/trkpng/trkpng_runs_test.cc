@@ -287,6 +287,52 @@ TEST_F(TrkpngRunTest, PictureOfAnotherKindIsSaidWhenPreviewed) {
   }
 }
 
+// --check says, one line each, what the game would trip on in its folder,
+// and notes the track images no entry names; a folder with none of it is
+// ready to play.
+TEST_F(TrkpngRunTest, CheckSaysWhatTheGameWouldTripOn) {
+  fs::create_directory(At("game"));
+  const auto in_game = [&](const std::string& name) {
+    return At("game") / name;
+  };
+  WriteBytes(in_game("summer.trk"), TrackImage(50));
+  WriteBytes(in_game("WINTER.trk"), std::string(100, 'x'));
+  WriteBytes(in_game("OLD.TRK"), TrackImage(51));
+  WriteBytes(in_game("tracks.lst"),
+             "SUMMER\r\nWINTER\r\nMY TRACK\r\nSummer\r\nA.TRK\r\n"
+             "AUTUMN\r\n\r\n");
+  RunResult run = Run({"--check", "game"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            testing::HostLines(
+                "WINTER.trk: not a track image: it holds 100 bytes, and a "
+                "track image 57,607\n"
+                "MY TRACK: not a name the game can load: 1 to 8 letters or "
+                "digits, with no blank, full stop or control character\n"
+                "Summer: in the list twice, so the game shows the track twice; "
+                "remove one with crcsmth -R\n"
+                "A.TRK: the game would look for A.TRK.trk: an entry is the "
+                "track's name without .trk\n"
+                "AUTUMN: the list names it, and the folder holds no "
+                "AUTUMN.trk\n"
+                "note: OLD.TRK is a track image that no entry of tracks.lst "
+                "names: add it with crcsmth -A OLD\n"));
+
+  WriteBytes(in_game("tracks.lst"), "SUMMER\r\nOLD\r\n\r\n");
+  fs::remove(in_game("WINTER.trk"));
+  run = Run({"--check", "game"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, testing::HostLines("game is ready to play: tracks.lst "
+                                        "names 2 tracks, each with its track "
+                                        "image\n"));
+  WriteBytes(in_game("tracks.lst"), "SUMMER\nOLD\n\n");
+  run = Run({"--check", "game"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.starts_with("game/tracks.lst has LF line ends"))
+      << run.out;
+}
+
 TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
   WriteBytes(At("in.png"), Drawing(12));
   EXPECT_NE(Run({"in.png"}).err.find("pixels changed colour"),
