@@ -35,7 +35,14 @@ const Files = (() => {
           : `Saved ${name} in the folder ${Folder.name()}.`;
     }
     download(fileName, bytes);
-    return `${fileName} goes to your downloads.`;
+    if (!fileName.toLowerCase().endsWith('.trk')) {
+      return `${fileName} goes to your downloads.`;
+    }
+    const name = fileName.slice(0, -4).toUpperCase();
+    return `${fileName} goes to your downloads. The browser may have ` +
+        `renamed it there (${fileName.slice(0, -4)} (1).trk, where your ` +
+        'downloads held one already), which the game cannot load: put it in ' +
+        `the game's folder as ${name}.TRK.`;
   }
 
   // Whether the byte arrays `a` and `b` hold the same bytes.

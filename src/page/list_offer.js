@@ -11,7 +11,7 @@ const ListOffer = (() => {
   // names.
   function listed(trackName) {
     const { core, list } = Workshop;
-    const read = core.readTrackList(list.bytes);
+    const read = core.readTrackList(list.bytes, list.fileName);
     if (read.error) return true;
     const found = core.findName(read.entries, trackName);
     return found.error !== undefined || found.name !== null;

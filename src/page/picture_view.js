@@ -30,16 +30,39 @@ const PictureView = (() => {
   // Opens `file` (a File), from the game folder where `handle` is given.
   async function open(file, handle = null) {
     const { core } = Workshop;
-    const kind = core.fileKind(file.name);
+    const photo = /\.(jpe?g|gif|bmp|webp)$/i.test(file.name);
+    const kind = photo ? 'png' : core.fileKind(file.name);
     if (kind !== 'png' && kind !== 'cel' && kind !== 'trk') {
-      showFileError(`${file.name}: not a PNG, .cel or .trk file`);
+      showFileError(`${file.name}: not a PNG, .cel or .trk file, nor a ` +
+                    'JPEG, GIF, BMP or WebP picture');
       return;
     }
     if (!Unsaved.mayDropTrack(`Open ${file.name}`)) return;
-    const bytes = await Files.read(file, kind);
+    let bytes = await Files.read(file, kind);
+    let note = null;
+    const format = kind === 'png' ? core.pictureFormat(bytes) : '';
+    if (format && format !== 'PNG') {
+      bytes = await asPng(bytes);
+      note = `${file.name} is a ${format} picture, which the browser read ` +
+          'for this page: its colours come out approximate where it is a ' +
+          'photo, and trkpng takes PNG only (save it as PNG in your paint ' +
+          'program for exact colours)';
+    }
     Workshop.picture = { fileName: file.name, kind, bytes, handle,
-                         shown: false, saved: null };
+                         shown: false, saved: null, note };
     render(fileError, { opened: true });
+  }
+
+  // The picture `bytes` (JPEG, GIF, BMP or WebP) as the browser decodes
+  // it, in a PNG of the same pixels, for the core to import.
+  async function asPng(bytes) {
+    const picture = await createImageBitmap(
+        new Blob([bytes]),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    canvas.getContext('2d').drawImage(picture, 0, 0);
+    const png = await canvas.convertToBlob({ type: 'image/png' });
+    return new Uint8Array(await png.arrayBuffer());
   }
 
   // Opens the picture again (with the import options as they are now) and
@@ -61,7 +84,7 @@ const PictureView = (() => {
       errorPlace.textContent = `${picture.fileName}: ${result.error}`;
       clear();
     } else {
-      showNotes(result.notes);
+      showNotes(picture.note ? [picture.note, ...result.notes] : result.notes);
       draw();
     }
     Workshop.tell('picture', { opened });
@@ -120,7 +143,13 @@ const PictureView = (() => {
     CanvasView.paintAll();
     screen.setAttribute('aria-label',
         `The track from ${fileName} as the game shows it.`);
-    caption.textContent = `The track from ${fileName} as the game shows it.`;
+    caption.textContent = `The track from ${fileName} as the game shows it.` +
+        (Workshop.picture.kind === 'cel'
+            ? ' Its bottom row is black, as on every track converted from ' +
+              'a 320 x 200 CEL picture: the conversion starts one row above ' +
+              "the screen, as the DOS program's does. A track made from a " +
+              'PNG has all its rows.'
+            : '');
     drawChanges();
   }
 

@@ -13,19 +13,58 @@ const TrackList = (() => {
   const removeButton = element('remove-track');
   const saveButton = element('save-list');
   const saved = element('list-saved');
+  const mendPanel = element('list-mend');
+  const mendButton = element('mend-list');
+  const mendWhat = element('list-mend-what');
+  // The mended bytes the mend button gives, where a mend is offered.
+  let mended = null;
 
   // The list open is Workshop.list.
 
-  function show(shownEntries, places) {
-    entries.replaceChildren(...shownEntries.map((entry) => {
+  // Shows the entries, each with what the game would trip on where it
+  // would; in the game folder, also each whose track image is not there.
+  function show(shownEntries, places, warnings = []) {
+    entries.replaceChildren(...shownEntries.map((entry, i) => {
       const item = document.createElement('li');
-      item.textContent = entry;
+      const name = document.createElement('span');
+      name.className = 'entry';
+      name.textContent = entry;
+      item.append(name);
+      if (warnings[i]) note(item, warnings[i]);
       return item;
     }));
+    if (Folder.isOpen() && Workshop.list.handle) markMissingImages();
     const used = shownEntries.length;
     count.textContent = `${Workshop.list.fileName}: ` + (used > places
         ? `${used} tracks, more than the ${places} the game keeps.`
         : `${used} of the game's ${places} places used.`);
+  }
+
+  // Puts the warning `text` beside the entry `item`.
+  function note(item, text) {
+    const warning = document.createElement('span');
+    warning.className = 'warning';
+    warning.textContent = ` (${text})`;
+    item.append(warning);
+  }
+
+  // Marks the entries the folder holds no track image of.
+  async function markMissingImages() {
+    const names = (await Folder.files()).map(({ name }) => name);
+    for (const item of entries.children) {
+      const entry = item.querySelector('.entry').textContent;
+      const found = Workshop.core.findName(names, `${entry}.trk`);
+      if (!found.error && found.name === null) {
+        note(item, `the folder holds no ${entry}.trk`);
+      }
+    }
+  }
+
+  // Offers the mend `mend` ({bytes, what}) of the list, where there is one.
+  function offerMend(mend) {
+    mended = mend ? mend.bytes : null;
+    mendPanel.hidden = !mend;
+    mendWhat.textContent = mend ? `The mend: ${mend.what}.` : '';
   }
 
   function enableEdits(enabled) {
@@ -40,17 +79,18 @@ const TrackList = (() => {
   function take(fileName, bytes, handle) {
     listError.textContent = '';
     nameError.textContent = '';
-    const read = Workshop.core.readTrackList(bytes);
+    const read = Workshop.core.readTrackList(bytes, fileName);
     Workshop.list = { fileName, bytes, read: bytes, handle, edited: false,
-             places: read.places };
+             places: read.places || 20 };
+    offerMend(read.mend);
     if (read.error) {
-      listError.textContent = `${fileName}: ${read.error}`;
+      listError.textContent = read.error;
       entries.replaceChildren();
       count.textContent = 'No track list is open.';
       enableEdits(false);
       return false;
     }
-    show(read.entries, read.places);
+    show(read.entries, read.places, read.warnings);
     enableEdits(true);
     return true;
   }
@@ -77,6 +117,11 @@ const TrackList = (() => {
   function edit(option, name = nameInput.value) {
     saved.textContent = '';
     const { list } = Workshop;
+    const fault = option === '-A' ? Workshop.core.entryFault(name) : '';
+    if (fault && !window.confirm(`${name}: ${fault}. Add it all the ` +
+                                 'same?')) {
+      return false;
+    }
     const edited = Workshop.core.editTrackList(list.bytes, option, name);
     nameInput.setAttribute('aria-invalid', edited.error ? 'true' : 'false');
     if (edited.error) {
@@ -87,7 +132,7 @@ const TrackList = (() => {
     nameError.textContent = '';
     list.bytes = edited.bytes;
     list.edited = true;
-    show(edited.entries, list.places);
+    show(edited.entries, list.places, edited.warnings);
     saved.textContent = 'Not saved yet.';
     nameInput.value = '';
     enableEdits(true);
@@ -137,8 +182,20 @@ const TrackList = (() => {
     if (!listError.textContent) enableEdits(true);
   }
 
+  // Takes the mended list as an edit of the one read, to be saved.
+  function mend() {
+    const { list } = Workshop;
+    const { fileName, handle, read } = list;
+    take(fileName, mended, handle);
+    Workshop.list.read = read;
+    Workshop.list.edited = true;
+    saved.textContent = 'Mended. Not saved yet.';
+    enableEdits(true);
+  }
+
   function start() {
     Files.whenChosen(fileInput, open);
+    mendButton.addEventListener('click', mend);
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       edit('-A');

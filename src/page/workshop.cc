@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/code_page_437.h"
@@ -27,6 +29,7 @@
 #include "palette_files/palette_files.h"
 #include "picture/canvas.h"
 #include "picture/draw_picture.h"
+#include "picture/picture_formats.h"
 #include "picture/track_image.h"
 #include "png/png_image.h"
 #include "tracklist/list_edits.h"
@@ -115,6 +118,14 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
         notes.call<void>("push", note);
       }
     }
+    if (kind == "cel") {
+      const std::string_view head(
+          reinterpret_cast<const char*>(bytes.data()),
+          std::min<std::size_t>(bytes.size(), 16));
+      for (const std::string& note : PictureFileNotes(head, bytes.size())) {
+        notes.call<void>("push", note);
+      }
+    }
     val result = val::object();
     result.set("notes", notes);
     return result;
@@ -193,17 +204,66 @@ val EntriesOf(const TrackList& list) {
   return entries;
 }
 
-// The list as the game reads it: {entries: [...], places}.
-val ReadTrackListBytes(const val& file) {
-  return Attempt([&] {
-    const std::vector<std::byte> bytes = BytesOf(file);
-    const TrackList list = ParseTrackList(std::string_view(
-        reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    val result = val::object();
-    result.set("entries", EntriesOf(list));
-    result.set("places", static_cast<double>(kMaxTrackCount));
-    return result;
+// What the game would trip on in each entry of `list`, "" where nothing.
+val WarningsOf(const TrackList& list) {
+  val warnings = val::array();
+  for (const std::string& warning : EntryWarnings(list)) {
+    warnings.call<void>("push", DecodeCodePage437(warning));
+  }
+  return warnings;
+}
+
+// The list `file`, named `file_name`, as the game reads it: {entries:
+// [...], warnings: [...], places, mend}; where the game cannot read it,
+// {error, mend}. `mend`, where a text editor's fault can be mended:
+// {bytes, what}.
+val ReadTrackListBytes(const val& file, const std::string& file_name) {
+  const std::vector<std::byte> bytes = BytesOf(file);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()),
+                              bytes.size());
+  val result = Attempt([&] {
+    const TrackList list = ParseTrackList(text, file_name);
+    val read = val::object();
+    read.set("entries", EntriesOf(list));
+    read.set("warnings", WarningsOf(list));
+    read.set("places", static_cast<double>(kMaxTrackCount));
+    return read;
   });
+  if (const std::optional<MendedList> mended = MendList(text)) {
+    val mend = val::object();
+    mend.set("bytes", ArrayOf(mended->bytes));
+    mend.set("what", mended->mend);
+    result.set("mend", mend);
+  }
+  return result;
+}
+
+// What kind of picture `file`'s first bytes say it is ("PNG", "JPEG",
+// "GIF", "BMP", "WebP"), or "".
+std::string PictureFormatFor(const val& file) {
+  const std::vector<std::byte> bytes = BytesOf(file);
+  return std::string(
+      PictureFormatOf(std::string_view(
+                          reinterpret_cast<const char*>(bytes.data()),
+                          std::min<std::size_t>(bytes.size(), 16)))
+          .value_or(""));
+}
+
+// What keeps the game from loading `name` as an entry of its list, in
+// words; "" where nothing does.
+std::string EntryFaultOf(const std::string& name) {
+  try {
+    // The entry as an add stores it: upper-cased and trimmed.
+    const std::optional<std::string> typed = JoinArguments(
+        std::vector<std::string>{"-A", EncodeCodePage437(name)});
+    if (!typed) return "";
+    const Command command = SplitTail(CommandTail(*typed));
+    if (command.track_name.empty()) return "";
+    return DecodeCodePage437(EntryFault(command.track_name).value_or(""));
+  } catch (const Failure&) {
+    // A name the add refuses is refused there, in its own words.
+    return "";
+  }
 }
 
 // What `crcsmth OPTION NAME` does to the list `file` ("-A" adds, "-R"
@@ -238,6 +298,7 @@ val EditTrackList(const val& file, const std::string& option,
     }
     val edited = val::object();
     edited.set("bytes", ArrayOf(TrackListBytes(list)));
+    edited.set("warnings", WarningsOf(list));
     edited.set("entries", EntriesOf(list));
     return edited;
   });
@@ -279,6 +340,8 @@ EMSCRIPTEN_BINDINGS(workshop) {
   emscripten::function("mayReplace", &MayReplaceFile);
   emscripten::function("trackFileName", &TrackFileName);
   emscripten::function("readTrackList", &ReadTrackListBytes);
+  emscripten::function("entryFault", &EntryFaultOf);
+  emscripten::function("pictureFormat", &PictureFormatFor);
   emscripten::function("editTrackList", &EditTrackList);
   emscripten::function("findName", &FindName);
 }

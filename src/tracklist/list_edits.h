@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tracklist/track_list.h"
 
@@ -24,6 +25,24 @@ void AddEntry(TrackList& list, std::string_view track_name);
 // for an entry it can load: 1 to 8 characters that, with ".trk", follow the
 // 8.3 rule, and no blank or control character among them.
 std::optional<std::string> EntryFault(std::string_view entry);
+
+// For each entry of `list`, in order, what the game would trip on (as
+// EntryFault says; that it stands twice, where an entry before equals it;
+// that the first begins with the bytes a text editor puts before UTF-8
+// text, which the game reads as part of the name); "" for an entry it
+// loads as it is.
+std::vector<std::string> EntryWarnings(const TrackList& list);
+
+// A list file that the game can read, made of `bytes` where they cannot be
+// read as one for a fault that a text editor leaves behind, with the mend
+// in words: LF line ends turned into CR LF, the empty line that ends the
+// list added, the bytes before the first entry that an editor put there
+// taken off. nullopt where there is nothing to mend (a picture, say).
+struct MendedList {
+  std::string bytes;
+  std::string mend;
+};
+std::optional<MendedList> MendList(std::string_view bytes);
 
 // Whether the list's `entry` equals `track_name` once a to z in it are
 // taken as A to Z (as UpperCased takes them, see dos/dos_name.h).

@@ -454,7 +454,7 @@ test('an unsaved drawing, import or list is never dropped unasked',
   assert.match(await ask(() => page.setInputFiles(
       '#list-file', list('WINTER\r\n\r\n'))),
                /^tracks\.lst has edits that are not saved/);
-  assert.equal(await page.textContent('#list-entries li:nth-child(2)'),
+  assert.equal(await page.textContent('#list-entries li:nth-child(2) .entry'),
                'AUTUMN');
 
   // A new track over a drawing.

@@ -175,7 +175,7 @@ test('saves go into the folder, and no edit of the list is lost',
   await page.waitForSelector('#list-saved:text("Nothing was saved")');
   assert.ok(fs.readFileSync(at('tracks.lst')).equals(edited));
   assert.deepEqual(
-      await page.$$eval('#list-entries li', (i) => i.map((x) => x.textContent)),
+      await page.$$eval('#list-entries .entry', (i) => i.map((x) => x.textContent)),
       ['SUMMER', 'WINTER']);
   await page.fill('#list-name', 'autumn');
   await page.click('#add-track');

@@ -203,3 +203,47 @@ test('the track name follows the game\'s rule, with the programs\' reason',
   assert.equal((await download(page, '#save-track')).name, 'AUTUMN.trk');
   await done();
 });
+
+test('a converted picture says why its bottom row is black, and saved as a download names the way to the game',
+     async () => {
+  const { page, done } = await openPage(browser);
+  await openPicture(page, file('summer.cel'));
+  assert.match(await page.textContent('#screen-caption'),
+               /Its bottom row is black, as on every track converted from a 320 x 200 CEL picture/);
+  const saved = await download(page, '#save-track');
+  assert.equal(saved.name, 'summer.trk');
+  assert.match(await page.textContent('#picture-saved'),
+               /renamed it there \(summer \(1\)\.trk.*as SUMMER\.TRK\./);
+  // A .cel too short for the screen says which rows it lacks.
+  fs.writeFileSync(file('short.cel'), Buffer.alloc(40000, 3));
+  await openPicture(page, file('short.cel'));
+  assert.deepEqual(await pageNotes(page), [
+    'holds 40,000 bytes, fewer than a 320 x 200 CEL picture (64,800): the ' +
+    'track\'s rows from 121 on are black where no byte reached them']);
+  await done();
+});
+
+test('a JPEG picture is read by the browser and imported as a PNG is',
+     async () => {
+  const { page, done } = await openPage(browser);
+  // A JPEG of one flat colour of the game's, made by the browser itself.
+  const base64 = await page.evaluate(async () => {
+    const canvas = new OffscreenCanvas(320, 200);
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#0000aa';
+    context.fillRect(0, 0, 320, 200);
+    const blob = await canvas.convertToBlob({ type: 'image/jpeg' });
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    return btoa(String.fromCharCode(...bytes));
+  });
+  fs.writeFileSync(file('photo.jpg'), Buffer.from(base64, 'base64'));
+  await openPicture(page, file('photo.jpg'));
+  assert.equal(await page.textContent('#picture-error'), '');
+  const notes = await pageNotes(page);
+  assert.equal(notes[0], 'photo.jpg is a JPEG picture, which the browser ' +
+               'read for this page: its colours come out approximate where ' +
+               'it is a photo, and trkpng takes PNG only (save it as PNG in ' +
+               'your paint program for exact colours)');
+  assert.equal(await page.inputValue('#track-name'), 'photo');
+  await done();
+});

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  crcsmth, download, launch, openPage, run, temporaryFolder,
+  crcsmth, download, launch, makePng, openPage, run, temporaryFolder,
 } from './support.mjs';
 
 let browser;
@@ -83,6 +83,9 @@ test('edits save what crcsmth writes, and refusals save nothing',
   const { page, done } = await openPage(browser);
   let downloads = 0;
   page.on('download', () => downloads++);
+  // Names the game cannot load are asked about; here they are added, as
+  // crcsmth adds them.
+  page.on('dialog', (dialog) => dialog.accept());
   const folder = temporaryFolder();
   for (const edit of edits) {
     const expected = crcsmthEdit(edit.list, edit.option, edit.typed,
@@ -122,7 +125,7 @@ test('the list shows its entries in code page 437 and its places',
   fs.writeFileSync(file, 'GR\x81N\r\n\x01SMILE\r\n  BLANKS \r\n\r\nGONE\r\n',
                    'latin1');
   await openList(page, file);
-  assert.deepEqual(await page.$$eval('#list-entries li',
+  assert.deepEqual(await page.$$eval('#list-entries .entry',
                                      (items) => items.map((i) => i.textContent)),
                    ['GRüN', '☺SMILE', '  BLANKS ']);
   assert.match(await page.textContent('#list-count'), /\b3 of the game's 20\b/);
@@ -161,5 +164,51 @@ test('several edits and one save give what crcsmth gives run after run',
   const saved = await download(page, '#save-list');
   assert.ok(saved.bytes.equals(fs.readFileSync(path.join(folder,
                                                          'tracks.lst'))));
+  await done();
+});
+
+test('the list says what the game would trip on, and mends what an editor left',
+     async () => {
+  const { page, done } = await openPage(browser);
+  const folder = temporaryFolder();
+  const file = path.join(folder, 'tracks.lst');
+  // A text editor's save: LF line ends, and no empty line at the end.
+  fs.writeFileSync(file, 'SUMMER\nMY TRACK\nsummer\nA.TRK');
+  await openList(page, file);
+  assert.equal(await page.textContent('#list-error'),
+               'tracks.lst has LF line ends; the game needs CR LF: save it ' +
+               'with Windows (CR LF) line ends');
+  assert.equal(await page.textContent('#list-mend-what'),
+               'The mend: LF line ends turned into CR LF; the empty line ' +
+               'that ends the list added.');
+  await page.click('#mend-list');
+  assert.deepEqual(
+      await page.$$eval('#list-entries li', (i) => i.map((x) => x.textContent)),
+      ['SUMMER',
+       'MY TRACK (not a name the game can load: 1 to 8 letters or digits, ' +
+       'with no blank, full stop or control character)',
+       'summer (in the list twice, so the game shows the track twice)',
+       'A.TRK (the game would look for A.TRK.trk: an entry is the track\'s ' +
+       'name without .trk)']);
+  const mended = await download(page, '#save-list');
+  assert.ok(mended.bytes.equals(Buffer.from(
+      'SUMMER\r\nMY TRACK\r\nsummer\r\nA.TRK\r\n\r\n')));
+
+  // An entry the game cannot load is asked about before it is added.
+  let asked = null;
+  page.once('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+  await page.fill('#list-name', 'my.trk');
+  await page.click('#add-track');
+  assert.equal(asked, 'my.trk: the game would look for MY.TRK.trk: an ' +
+               'entry is the track\'s name without .trk. Add it all the same?');
+  assert.equal(await page.$$eval('#list-entries li', (i) => i.length), 4);
+
+  // A PNG opened as the list is said to be one.
+  const png = path.join(folder, 'SUMMER.png');
+  fs.writeFileSync(png, makePng({ colourType: 2, pixel: () => [0, 0, 0] }));
+  await openList(page, png);
+  assert.equal(await page.textContent('#list-error'),
+               'SUMMER.png is a PNG picture, not a track list');
+  assert.ok(await page.isHidden('#list-mend'));
   await done();
 });
