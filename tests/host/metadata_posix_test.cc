@@ -211,6 +211,40 @@ TEST_F(MetadataTest, GroupThatCannotBeKeptGetsNoMoreThanOthers) {
   }
 }
 
+// The same on a file system without ACLs (as the kernel says where it has
+// none: EOPNOTSUPP), where the group's rights are the mode's group bits:
+// the owner, who is not in the file's group, replaces it, and the group
+// gets no more than everyone else had, 0664 becoming 0644.
+TEST_F(MetadataTest, GroupThatCannotBeKeptWithoutAclsGetsNoMoreThanOthers) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs root to make users";
+  const User writer{4003, 4003, {}};
+  const struct {
+    mode_t mode;
+    mode_t mode_after;
+  } cases[] = {{0664, 0644}, {0670, 0600}, {0775, 0755}, {0606, 0606}};
+  for (const auto& c : cases) {
+    const fs::path work = At("no_acls_" + std::to_string(c.mode));
+    fs::create_directory(work);
+    ASSERT_EQ(chown(work.c_str(), writer.uid, writer.gid), 0);
+    const fs::path list = work / "tracks.lst";
+    WriteBytes(list, kList);
+    ASSERT_EQ(chown(list.c_str(), writer.uid, 4242), 0);
+    ASSERT_EQ(chmod(list.c_str(), c.mode), 0);
+    const TracedRun traced(work,
+                           {"-e", "trace=fgetxattr,fsetxattr", "-e",
+                            "inject=fgetxattr,fsetxattr:error=EOPNOTSUPP"},
+                           {"-a", "x"}, nullptr, CRCSMTH_PROGRAM,
+                           {.user = writer});
+    if (!traced.traced()) GTEST_SKIP() << "no strace here";
+    EXPECT_GE(traced.Find("EOPNOTSUPP"), 0) << std::oct << c.mode;
+    EXPECT_EQ(traced.run().status, 0) << std::oct << c.mode;
+    EXPECT_EQ(ReadBytes(list), kAdded);
+    const struct stat after = StatOf(list);
+    EXPECT_EQ(after.st_gid, writer.gid);
+    EXPECT_EQ(after.st_mode & 07777, c.mode_after) << std::oct << c.mode;
+  }
+}
+
 // In a directory with a default ACL, a new image gets exactly what any
 // program that creates a file with mode 0666 gets there, so that the named
 // users of the ACL may write it as they may write any other new file.

@@ -103,6 +103,20 @@ TEST(ImportTest, ShortTransparencyChunkLeavesTheRestOpaque) {
   EXPECT_EQ(result.changed, 0u);
 }
 
+// A pixel that is only partly transparent is counted as transparent too:
+// a track row of half-transparent white, over black, is 320 of them.
+TEST(ImportTest, PartlyTransparentPixelsAreCounted) {
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    const bool half = i / 320 == 100;
+    rgba.insert(rgba.end(),
+                {255, 255, 255, static_cast<std::uint8_t>(half ? 128 : 255)});
+  }
+  const ImportResult result =
+      Import(EncodePng({.colour_type = 6, .samples = rgba}));
+  EXPECT_EQ(result.transparent, 320u);
+}
+
 // An RGB colour key marks its colour transparent: that colour is black.
 TEST(ImportTest, ColourKeyIsTransparent) {
   std::vector<std::uint8_t> rgb;

@@ -227,3 +227,25 @@ test('a track saved into the folder is offered to the game\'s list once',
   assert.ok(await page.isHidden('#list-offer'));
   await done();
 });
+
+test('a list changed in the folder to the very same length is not written over',
+     async () => {
+  const folder = temporaryFolder();
+  const at = (name) => path.join(folder, name);
+  fs.writeFileSync(at('tracks.lst'), 'AAAA\r\n\r\n');
+  const { page, done } = await openPage(browser, {
+    prepare: (context) => pickFolder(context, folder) });
+  await page.click('#open-folder');
+  await page.waitForSelector('#list-entries li');
+  await page.fill('#list-name', 'autumn');
+  await page.click('#add-track');
+  // Another program's edit, of the same length, meanwhile.
+  fs.writeFileSync(at('tracks.lst'), 'BBBB\r\n\r\n');
+  await page.click('#save-list');
+  await page.waitForSelector('#list-saved:text("Nothing was saved")');
+  assert.equal(fs.readFileSync(at('tracks.lst'), 'latin1'), 'BBBB\r\n\r\n');
+  assert.deepEqual(
+      await page.$$eval('#list-entries .entry', (i) => i.map((x) => x.textContent)),
+      ['BBBB']);
+  await done();
+});

@@ -212,3 +212,21 @@ test('the list says what the game would trip on, and mends what an editor left',
   assert.ok(await page.isHidden('#list-mend'));
   await done();
 });
+
+test('a name with a NUL in it is refused, never cut short there', async () => {
+  const { page, done } = await openPage(browser);
+  const file = path.join(temporaryFolder(), 'tracks.lst');
+  fs.writeFileSync(file, 'AB\r\nX\r\n\r\n');
+  await openList(page, file);
+  for (const button of ['#remove-track', '#add-track']) {
+    await page.$eval('#list-name', (input) => { input.value = 'AB\0CD'; });
+    await page.click(button);
+    assert.match(await page.textContent('#list-name-error'),
+                 /the name holds a byte that ends the command line/, button);
+    assert.deepEqual(
+        await page.$$eval('#list-entries .entry', (i) => i.map((x) => x.textContent)),
+        ['AB', 'X'], button);
+    assert.ok(await page.isDisabled('#save-list'), button);
+  }
+  await done();
+});

@@ -99,5 +99,16 @@ TEST_F(ConvertFaultTest, HugePictureConvertsInLittleMemory) {
   EXPECT_TRUE(ReadBytes(work_ / "SUMMER.trk") == ExpectedImage(start));
 }
 
+// A picture named by an absolute path is looked up from the root, each
+// part ignoring case as any other, and its image goes beside it.
+TEST(ConvertPathTest, AbsolutePathIsWalkedFromTheRoot) {
+  testing::ScopedTempDir dir;
+  WriteBytes(dir.path() / "summer.cel", std::string(65120, '\x05'));
+  const std::string track = (fs::absolute(dir.path()) / "summer").string();
+  const RunResult run = RunCrcsmth({"-c", track}, {.directory = "/"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir.path() / "SUMMER.trk").size(), 57607u);
+}
+
 }  // namespace
 }  // namespace crcsmth

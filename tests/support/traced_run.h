@@ -24,12 +24,14 @@ class TracedRun {
   // Where `meanwhile` is set, it is called with the log's path once the run
   // has started, and the run is waited for after it returns. Nothing runs
   // where there is no strace.
+  // `limits` are the run's (and strace's), another user's among them.
   TracedRun(const std::filesystem::path& directory,
             const std::vector<std::string>& trace,
             const std::vector<std::string>& arguments,
             const std::function<void(const std::filesystem::path&)>& meanwhile =
                 nullptr,
-            const std::string& program = CRCSMTH_PROGRAM);
+            const std::string& program = CRCSMTH_PROGRAM,
+            const ChildLimits& limits = {});
 
   bool traced() const { return !program_.empty(); }
   const RunResult& run() const { return run_; }

@@ -41,17 +41,20 @@ TracedRun::TracedRun(
     const std::vector<std::string>& trace,
     const std::vector<std::string>& arguments,
     const std::function<void(const std::filesystem::path&)>& meanwhile,
-    const std::string& program)
+    const std::string& program, const ChildLimits& limits)
     : program_(StracePath()) {
   if (program_.empty()) return;
   const std::filesystem::path log = log_.path() / "log";
+  // strace, run as another user, writes its log there too.
+  std::filesystem::permissions(log_.path(), std::filesystem::perms::all);
   // The leak checker of a sanitized build refuses to run traced.
   std::vector<std::string> words{"-qq", "-o", log, "-E",
                                  "ASAN_OPTIONS=detect_leaks=0"};
   words.insert(words.end(), trace.begin(), trace.end());
   words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
-  const RunOptions options{.directory = directory, .program = program_};
+  const RunOptions options{
+      .directory = directory, .limits = limits, .program = program_};
   const StartedRun started = StartRun(words, options);
   if (meanwhile) meanwhile(log);
   run_ = FinishRun(started);

@@ -333,6 +333,18 @@ TEST_F(TrkpngRunTest, CheckSaysWhatTheGameWouldTripOn) {
       << run.out;
 }
 
+// Absolute paths are walked from the root as relative ones from here: an
+// import to an absolute track image, and its preview beside it.
+TEST_F(TrkpngRunTest, AbsolutePathsWork) {
+  fs::create_directories(At("far/away"));
+  WriteBytes(At("drawing.png"), Drawing(44));
+  const std::string track = fs::absolute(At("far/away/OUT.trk")).string();
+  ExpectRuns({"-q", "drawing.png", "-o", track});
+  EXPECT_EQ(ReadBytes(At("far/away/OUT.trk")).size(), 57607u);
+  ExpectRuns({track});
+  EXPECT_TRUE(fs::exists(At("far/away/OUT.trk.png")));
+}
+
 TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
   WriteBytes(At("in.png"), Drawing(12));
   EXPECT_NE(Run({"in.png"}).err.find("pixels changed colour"),
