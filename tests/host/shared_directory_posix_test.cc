@@ -76,11 +76,7 @@ TEST_F(SharedDirectoryTest, DirectorySwappedAfterTheCheckMovesNothing) {
     fs::create_directories(home / "tracks");
     WriteBytes(home / "tracks/summer.cel", kPicture);
     if (image_there) WriteBytes(home / "tracks/SUMMER.trk", "their image");
-    for (const fs::directory_entry& entry :
-         fs::recursive_directory_iterator(home)) {
-      testing::GiveToUnprivilegedUser(entry.path());
-    }
-    testing::GiveToUnprivilegedUser(home);
+    testing::GiveTreeToUnprivilegedUser(home);
     const auto swap = [&](const fs::path& log) {
       ASSERT_TRUE(testing::WaitForLogText(log, "SIG_BLOCK", 20));
       AsAnotherUser([&] {
@@ -111,11 +107,7 @@ TEST_F(SharedDirectoryTest, DirectorySwappedAfterThePictureIsReadMovesNothing) {
     fs::create_directories(home / "att/sub");
     WriteBytes(home / "att/sub/summer.cel", kPicture);
     if (image_there) WriteBytes(home / "att/sub/SUMMER.trk", "their image");
-    for (const fs::directory_entry& entry :
-         fs::recursive_directory_iterator(home)) {
-      testing::GiveToUnprivilegedUser(entry.path());
-    }
-    testing::GiveToUnprivilegedUser(home);
+    testing::GiveTreeToUnprivilegedUser(home);
     const auto swap = [&](const fs::path& log) {
       ASSERT_TRUE(testing::WaitForLogText(log, "pread64", 20));
       AsAnotherUser([&] {

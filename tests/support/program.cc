@@ -24,6 +24,14 @@ std::vector<RunResult> RunCrcsmthTogether(
   return results;
 }
 
+void GiveTreeToUnprivilegedUser(const std::filesystem::path& root) {
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    GiveToUnprivilegedUser(entry.path());
+  }
+  GiveToUnprivilegedUser(root);
+}
+
 std::string UsageText() {
   return ReadBytes(std::filesystem::path(CRCSMTH_TEST_DATA) / "crcsmth" /
                    "data" / "usage.golden");

@@ -75,6 +75,9 @@ inline constexpr unsigned kUnprivilegedId = 65534;
 // passable.
 void GiveToUnprivilegedUser(const std::filesystem::path& path);
 
+// GiveToUnprivilegedUser for `root` and everything below it.
+void GiveTreeToUnprivilegedUser(const std::filesystem::path& root);
+
 }  // namespace crcsmth::testing
 
 #endif  // CRCSMTH_TESTS_SUPPORT_PROGRAM_H_

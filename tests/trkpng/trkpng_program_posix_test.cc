@@ -207,11 +207,7 @@ TEST(TrkpngPosixTest, DirectorySwappedAfterTheCheckMovesNothing) {
   std::string changed = kImage;
   changed[9] = '\x0c';
   WriteBytes(home / "att/sub/SUMMER.trk", changed);
-  for (const fs::directory_entry& entry :
-       fs::recursive_directory_iterator(home)) {
-    testing::GiveToUnprivilegedUser(entry.path());
-  }
-  testing::GiveToUnprivilegedUser(home);
+  testing::GiveTreeToUnprivilegedUser(home);
   const auto swap = [&](const fs::path& log) {
     ASSERT_TRUE(testing::WaitForLogText(log, "pread64", 20));
     ASSERT_EQ(testing::RunInChild(
