@@ -119,9 +119,8 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
       }
     }
     if (kind == "cel") {
-      const std::string_view head(
-          reinterpret_cast<const char*>(bytes.data()),
-          std::min<std::size_t>(bytes.size(), 16));
+      const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
+                                  std::min<std::size_t>(bytes.size(), 16));
       for (const std::string& note : PictureFileNotes(head, bytes.size())) {
         notes.call<void>("push", note);
       }
@@ -243,9 +242,9 @@ val ReadTrackListBytes(const val& file, const std::string& file_name) {
 std::string PictureFormatFor(const val& file) {
   const std::vector<std::byte> bytes = BytesOf(file);
   return std::string(
-      PictureFormatOf(std::string_view(
-                          reinterpret_cast<const char*>(bytes.data()),
-                          std::min<std::size_t>(bytes.size(), 16)))
+      PictureFormatOf(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                           std::min<std::size_t>(bytes.size(), 16)))
           .value_or(""));
 }
 
@@ -254,8 +253,8 @@ std::string PictureFormatFor(const val& file) {
 std::string EntryFaultOf(const std::string& name) {
   try {
     // The entry as an add stores it: upper-cased and trimmed.
-    const std::optional<std::string> typed = JoinArguments(
-        std::vector<std::string>{"-A", EncodeCodePage437(name)});
+    const std::optional<std::string> typed =
+        JoinArguments(std::vector<std::string>{"-A", EncodeCodePage437(name)});
     if (!typed) return "";
     const Command command = SplitTail(CommandTail(*typed));
     if (command.track_name.empty()) return "";
