@@ -3,6 +3,7 @@
 #include <string>
 
 #include "failure/failure.h"
+#include "host/files.h"
 #include "host/text_win32.h"
 
 namespace crcsmth {
