@@ -60,6 +60,15 @@ struct Target {
   BY_HANDLE_FILE_INFORMATION info;
 };
 
+// A directory is said for what it is, which opening it as a file would
+// only call a refusal.
+void ExpectNoDirectory(DWORD attributes) {
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    Fail("a directory, not a file");
+  }
+}
+
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -100,6 +109,7 @@ std::optional<Target> OpenExistingTarget(const std::string& path) {
   // The attribute says so even where the host's own rights would let the
   // process write (wine run by root, for one).
   const DWORD old = GetFileAttributesW(wide.c_str());
+  ExpectNoDirectory(old);
   if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY)) {
     Fail("the file is read-only");
   }
@@ -260,6 +270,7 @@ std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
 }
 
 std::intptr_t OpenForReading(const std::string& path) {
+  ExpectNoDirectory(GetFileAttributesW(CallPath(path).c_str()));
   Handle file(OpenReached(CallPath(path), GENERIC_READ));
   if (!file.valid()) FailToOpen("open it", GetLastError());
   if (GetFileType(file.get()) != FILE_TYPE_DISK) Fail("not a regular file");
