@@ -117,14 +117,10 @@ void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
     const std::uint8_t entry = known >= 0 ? static_cast<std::uint8_t>(known)
                                           : matcher.MatchColour(nearest).entry;
     pixels[at] = entry;
-    const PixelChange change =
-        far ? PixelChange::kNoticeable
-            : ChangeOfDistance(SquaredDistance(
-                  LabOfLinear(light.red, light.green, light.blue),
-                  matcher.palette()[entry]));
+    const PixelChange change = ChangeTo(seen, entry);
     ++changed;
     changes[at] = change;
-    if (change == PixelChange::kNoticeable) ++noticeable;
+    if (IsNoticeable(change)) ++noticeable;
     const Light& light_shown = shown[entry];
     carried.Pass(
         {target.red - light_shown.red, target.green - light_shown.green,

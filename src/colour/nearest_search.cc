@@ -26,15 +26,24 @@ std::size_t CellsAlong(std::size_t axis, std::size_t level) {
   return kCoarsest[axis] << level;
 }
 
+double Square(double x) { return x * x; }
+
+// The squared distance that lies `margin` beyond the squared distance
+// `squared`, with room for rounding.
+double BeyondBy(double squared, double margin) {
+  return WithRoom(margin == 0 ? squared : Square(std::sqrt(squared) + margin));
+}
+
 // Which of `from` can be the nearest to a colour of the cube from `low`,
-// `size` along each axis. Every colour of it is as near to some point as
-// that point's farthest corner of it; a point whose nearest spot of the
-// cube lies further than that is never the nearest to anything there.
+// `size` along each axis, or within `margin` as near. Every colour of it is
+// as near to some point as that point's farthest corner of it; a point
+// whose nearest spot of the cube lies further than that, and the margin,
+// is never within the margin of the nearest to anything there.
 template <typename Take>
 void KeepThoseThatCanBeNearest(const std::vector<NearestSearch::Point>& points,
                                const std::vector<std::uint8_t>& from,
                                const std::array<double, 3>& low, double size,
-                               Take take) {
+                               double margin, Take take) {
   std::array<double, 256> nearest_spot;
   double bound = INFINITY;
   const double high[3] = {low[0] + size, low[1] + size, low[2] + size};
@@ -55,7 +64,7 @@ void KeepThoseThatCanBeNearest(const std::vector<NearestSearch::Point>& points,
     nearest_spot[i] = near;
     if (far < bound) bound = far;
   }
-  const double limit = WithRoom(bound);
+  const double limit = BeyondBy(bound, margin);
   for (std::size_t i = 0; i < from.size(); ++i) {
     if (nearest_spot[i] <= limit) take(from[i]);
   }
@@ -63,8 +72,12 @@ void KeepThoseThatCanBeNearest(const std::vector<NearestSearch::Point>& points,
 
 }  // namespace
 
-NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known)
-    : points_(std::move(points)), known_(known), levels_(kLevels) {
+NearestSearch::NearestSearch(std::vector<Point> points, KnownCells known,
+                             double margin)
+    : points_(std::move(points)),
+      known_(known),
+      margin_(margin),
+      levels_(kLevels) {
   for (std::size_t i = 0; i < points_.size(); ++i) {
     all_.push_back({static_cast<std::uint8_t>(i), 0});
   }
@@ -157,13 +170,15 @@ const NearestSearch::Cell& NearestSearch::CellAt(
   const double centre[3] = {low[0] + size / 2, low[1] + size / 2,
                             low[2] + size / 2};
   cell.candidates.reserve(from.size());
-  KeepThoseThatCanBeNearest(points_, from, low, size, [&](std::uint8_t point) {
-    const Lab& at = points_[point].lab;
-    const double dl = at.l - centre[0];
-    const double da = at.a - centre[1];
-    const double db = at.b - centre[2];
-    cell.candidates.push_back({point, std::sqrt(dl * dl + da * da + db * db)});
-  });
+  KeepThoseThatCanBeNearest(
+      points_, from, low, size, margin_, [&](std::uint8_t point) {
+        const Lab& at = points_[point].lab;
+        const double dl = at.l - centre[0];
+        const double da = at.a - centre[1];
+        const double db = at.b - centre[2];
+        cell.candidates.push_back(
+            {point, std::sqrt(dl * dl + da * da + db * db)});
+      });
   std::sort(
       cell.candidates.begin(), cell.candidates.end(),
       [](const Candidate& a, const Candidate& b) { return a.reach < b.reach; });
@@ -193,7 +208,7 @@ std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
                       kPartSize * static_cast<double>(part[axis]);
         }
         KeepThoseThatCanBeNearest(
-            points_, from, low, kPartSize,
+            points_, from, low, kPartSize, margin_,
             [&](std::uint8_t point) { kept[point] = true; });
       }
     }
@@ -205,50 +220,69 @@ std::vector<std::uint8_t> NearestSearch::CandidatesOf(std::size_t cell) const {
   return candidates;
 }
 
-const NearestSearch::Point& NearestSearch::Nearest(
-    const Lab& lab, double& squared_distance) const {
+namespace {
+
+// The nearest of the points met so far, the lowest entry on a tie, and the
+// squared distance of the next nearest.
+struct Closest {
+  std::size_t best = 0;
+  double best_distance = INFINITY;
+  double next_distance = INFINITY;
+
+  // Whether `point`, index `index`, was the nearest so far.
+  bool Meet(const NearestSearch::Point& point, std::size_t index,
+            const std::vector<NearestSearch::Point>& points, double distance) {
+    if (distance < best_distance ||
+        (distance == best_distance && point.entry < points[best].entry)) {
+      next_distance = best_distance;
+      best_distance = distance;
+      best = index;
+      return true;
+    }
+    if (distance < next_distance) next_distance = distance;
+    return false;
+  }
+};
+
+}  // namespace
+
+NearestSearch::Found NearestSearch::Nearest(const Lab& lab) const {
   const std::optional<std::array<std::size_t, 3>> steps = StepsAt(lab);
+  const auto found = [&](const Closest& nearest) {
+    const bool clear =
+        margin_ == 0 || nearest.next_distance >
+                            Square(std::sqrt(nearest.best_distance) + margin_);
+    return Found{&points_[nearest.best], nearest.best_distance, clear};
+  };
+  Closest nearest;
   if (steps && !known_.starts.empty()) {
     const std::size_t cell = FinestCellOf(*steps);
     if (const std::uint8_t count = known_.counts[cell]; count > 0) {
       const std::uint8_t* listed = known_.points.data() + known_.starts[cell];
-      std::size_t best = listed[0];
-      double best_distance = SquaredDistance(lab, points_[best].lab);
-      for (std::size_t i = 1; i < count; ++i) {
+      for (std::size_t i = 0; i < count; ++i) {
         const Point& point = points_[listed[i]];
-        const double distance = SquaredDistance(lab, point.lab);
-        if (distance < best_distance ||
-            (distance == best_distance && point.entry < points_[best].entry)) {
-          best_distance = distance;
-          best = listed[i];
-        }
+        nearest.Meet(point, listed[i], points_,
+                     SquaredDistance(lab, point.lab));
       }
-      squared_distance = best_distance;
-      return points_[best];
+      return found(nearest);
     }
   }
   const std::vector<Candidate>& candidates =
       steps ? CellAt(kFinest, *steps).candidates : all_;
-  std::size_t best = 0;
-  double best_distance = INFINITY;
-  double stop = INFINITY;  // the best distance with room for rounding
+  double stop = INFINITY;  // the best distance and the margin, with room
   for (const Candidate& candidate : candidates) {
     // The colour lies within kFinestRadius of the cell's centre, so a point
-    // that much further from the centre than the best distance, or more,
-    // cannot be as near as the best. (Off the grid every reach is 0.)
+    // that much further from the centre than the best distance and the
+    // margin, or more, cannot matter. (Off the grid every reach is 0.)
     const double beyond = candidate.reach - kFinestRadius;
     if (beyond > 0 && beyond * beyond > stop) break;
     const Point& point = points_[candidate.point];
-    const double distance = SquaredDistance(lab, point.lab);
-    if (distance < best_distance ||
-        (distance == best_distance && point.entry < points_[best].entry)) {
-      best_distance = distance;
-      best = candidate.point;
-      stop = WithRoom(distance);
+    if (nearest.Meet(point, candidate.point, points_,
+                     SquaredDistance(lab, point.lab))) {
+      stop = BeyondBy(nearest.best_distance, margin_);
     }
   }
-  squared_distance = best_distance;
-  return points_[best];
+  return found(nearest);
 }
 
 }  // namespace crcsmth

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "colour/palette_match.h"
+#include "colour/cielab.h"
 
 namespace crcsmth {
 
@@ -38,9 +38,12 @@ class NearestSearch {
 
   // REQUIRES: the points hold distinct colours, and fewer than 256; each of
   // `known`'s lists holds every point that can be the nearest to a colour
-  // of its cell (CandidatesOf gives such lists), and its starts are the
-  // sums of the counts before each cell.
-  explicit NearestSearch(std::vector<Point> points, KnownCells known = {});
+  // of its cell, or within `margin` as near (CandidatesOf gives such lists
+  // for the same margin), and its starts are the sums of the counts before
+  // each cell. `margin`: how much farther than the nearest a point may lie
+  // and still be told of (see Nearest).
+  explicit NearestSearch(std::vector<Point> points, KnownCells known = {},
+                         double margin = 0);
 
   // How many finest cells there are, and which of them holds `lab`, if one
   // does.
@@ -48,13 +51,23 @@ class NearestSearch {
   static std::optional<std::size_t> CellOf(const Lab& lab);
 
   // The points, lowest index first, that can be the nearest to a colour of
-  // finest cell `cell`: a shorter list than learning the cell gives, worked
-  // out over a grid of smaller cells inside it.
+  // finest cell `cell`, or within the margin as near: a shorter list than
+  // learning the cell gives, worked out over a grid of smaller cells inside
+  // it.
   std::vector<std::uint8_t> CandidatesOf(std::size_t cell) const;
 
-  // The point nearest to `lab`, the lowest entry on a tie; sets
-  // `squared_distance` to its squared distance.
-  const Point& Nearest(const Lab& lab, double& squared_distance) const;
+  struct Found {
+    const Point* point;
+    double squared_distance;
+    // No other point lies within the margin as near (so a colour within
+    // half the margin of the one asked has the same nearest point): always
+    // where the margin is 0.
+    bool clear;
+  };
+
+  // The point nearest to `lab`, the lowest entry on a tie, with its squared
+  // distance.
+  Found Nearest(const Lab& lab) const;
 
  private:
   struct Candidate {
@@ -73,6 +86,7 @@ class NearestSearch {
 
   std::vector<Point> points_;
   KnownCells known_;
+  double margin_;
   std::vector<Candidate> all_;  // every point, where a colour is off the grid
   mutable std::vector<std::vector<Cell>> levels_;  // coarsest first
 };

@@ -1,7 +1,6 @@
 #include "colour/palette_match.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "colour/nearest_search.h"
@@ -71,91 +70,6 @@ std::optional<std::uint8_t> LowestEntryOf(std::uint32_t key) {
   return std::nullopt;
 }
 
-// The CIELAB curve, cube root above a small threshold and a line below,
-// looked up in a table between 0 and kCurveEnd with straight steps between
-// its points: closer to the curve than a thousandth of a unit of
-// lightness, at a fraction of the cost.
-constexpr double kCurveEnd = 1.25;
-constexpr std::size_t kCurveSteps = 4096;
-
-constexpr double kEpsilon = 216.0 / 24389.0;  // (6/29) cubed
-constexpr double kKappa = 24389.0 / 27.0;
-
-// The curve's straight part, near black.
-constexpr double LabCurveLine(double t) { return (kKappa * t + 16.0) / 116.0; }
-
-double ExactLabCurve(double t) {
-  return t > kEpsilon ? std::cbrt(t) : LabCurveLine(t);
-}
-
-// The CIELAB curve at each step. Each cube root comes by Newton's steps
-// from the one before, which is close: a few steps reach it to the last bit
-// or so. Pure arithmetic, so the compiler works the table out, the same on
-// every host, and no run spends its start on it.
-constexpr std::array<double, kCurveSteps + 2> MakeLabCurve() {
-  std::array<double, kCurveSteps + 2> curve{};
-  double root = 6.0 / 29.0;  // kEpsilon's
-  for (std::size_t i = 0; i < curve.size(); ++i) {
-    const double t =
-        kCurveEnd * static_cast<double>(i) / static_cast<double>(kCurveSteps);
-    if (t <= kEpsilon) {
-      curve[i] = LabCurveLine(t);
-      continue;
-    }
-    for (int step = 0; step < 3; ++step) {
-      root = (2 * root + t / (root * root)) / 3;
-    }
-    curve[i] = root;
-  }
-  return curve;
-}
-
-constexpr std::array<double, kCurveSteps + 2> kLabCurve = MakeLabCurve();
-
-double LabCurve(double t) {
-  const double at = t * (static_cast<double>(kCurveSteps) / kCurveEnd);
-  if (!(at >= 0 && at < static_cast<double>(kCurveSteps))) {
-    return ExactLabCurve(t);
-  }
-  const auto step = static_cast<std::int32_t>(at);
-  const double part = at - static_cast<double>(step);
-  const double* point = kLabCurve.data() + step;
-  return point[0] + (point[1] - point[0]) * part;
-}
-
-std::array<double, 256> MakeLinearLight() {
-  std::array<double, 256> linear;
-  for (std::size_t i = 0; i < linear.size(); ++i) {
-    const double c = static_cast<double>(i) / 255.0;
-    linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  }
-  return linear;
-}
-
-// Where each value's share of light ends, halfway to the next one's.
-std::array<double, 256> MakeValueEnds(const std::array<double, 256>& linear) {
-  std::array<double, 256> ends;
-  for (std::size_t i = 0; i + 1 < linear.size(); ++i) {
-    ends[i] = (linear[i] + linear[i + 1]) / 2;
-  }
-  ends[255] = INFINITY;
-  return ends;
-}
-
-// The value of the light at the start of each step.
-std::array<std::uint8_t, kLightSteps + 1> MakeValueAtLightStep(
-    const std::array<double, 256>& ends) {
-  std::array<std::uint8_t, kLightSteps + 1> values;
-  std::uint8_t value = 0;
-  for (std::size_t step = 0; step <= kLightSteps; ++step) {
-    const double light =
-        static_cast<double>(step) / static_cast<double>(kLightSteps);
-    while (light >= ends[value]) ++value;
-    values[step] = value;
-  }
-  return values;
-}
-
 std::uint8_t BlendOverBlack(std::uint8_t component, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((component * alpha + 127) / 255);
 }
@@ -167,12 +81,6 @@ std::size_t SlotOf(std::uint32_t rgb) {
 }
 
 }  // namespace
-
-// In this order: each is made from the one before.
-const std::array<double, 256> kLinearLight = MakeLinearLight();
-const std::array<double, 256> kValueEnds = MakeValueEnds(kLinearLight);
-const std::array<std::uint8_t, kLightSteps + 1> kValueAtLightStep =
-    MakeValueAtLightStep(kValueEnds);
 
 std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour) {
   const std::array<bool, 256>& scaled = ScaledValues();
@@ -196,26 +104,6 @@ Rgba BlendedOverBlack(Rgba colour) {
           BlendOverBlack(colour.blue, colour.alpha), 255};
 }
 
-// sRGB under standard daylight white, as paint programs mean their colours.
-Lab LabOfLinear(double red, double green, double blue) {
-  constexpr double kWhiteX = 0.95047;
-  constexpr double kWhiteZ = 1.08883;
-  const double x = (0.4124564 / kWhiteX) * red + (0.3575761 / kWhiteX) * green +
-                   (0.1804375 / kWhiteX) * blue;
-  const double y = 0.2126729 * red + 0.7151522 * green + 0.0721750 * blue;
-  const double z = (0.0193339 / kWhiteZ) * red + (0.1191920 / kWhiteZ) * green +
-                   (0.9503041 / kWhiteZ) * blue;
-  const double fx = LabCurve(x);
-  const double fy = LabCurve(y);
-  const double fz = LabCurve(z);
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
-}
-
-Lab LabOf(Rgba colour) {
-  return LabOfLinear(kLinearLight[colour.red], kLinearLight[colour.green],
-                     kLinearLight[colour.blue]);
-}
-
 Rgba PreviewColour(std::uint8_t entry) {
   const Rgb& six = DefaultPalette()[entry];
   return {EightBits(six.red), EightBits(six.green), EightBits(six.blue), 255};
@@ -223,15 +111,20 @@ Rgba PreviewColour(std::uint8_t entry) {
 
 namespace {
 
-// Every entry in CIELAB, as a preview shows it; made before main, after the
-// tables that converting colours looks up.
+// Every entry in CIELAB, as a preview shows it, precisely: so only the
+// colour asked brings an error of its own to a distance.
 const std::array<Lab, 256> kPreviewLabs = [] {
   std::array<Lab, 256> labs;
   for (std::size_t i = 0; i < labs.size(); ++i) {
-    labs[i] = LabOf(PreviewColour(static_cast<std::uint8_t>(i)));
+    labs[i] = PreciseLabOf(PreviewColour(static_cast<std::uint8_t>(i)));
   }
   return labs;
 }();
+
+// How much farther than the nearest entry another may seem and still be
+// the nearest: LabOf's colour lies within kLabError of the formula's, so
+// each distance from it is off by as much at most.
+constexpr double kSearchMargin = 2 * kLabError;
 
 // The entries to search among, each as a preview shows it. An entry of the
 // same colour as a lower one can never be the nearest.
@@ -269,7 +162,7 @@ static_assert(kDefaultCellStarts.back() +
 }  // namespace
 
 CellLists WorkOutDefaultCells() {
-  const NearestSearch search(SearchedEntries());
+  const NearestSearch search(SearchedEntries(), {}, kSearchMargin);
   // The cells that colours reach: those of 8-bit colours, sampled finely
   // enough that every cell holding one is met, and the cells next to them,
   // where dithering's colours between the 8-bit ones may fall. A colour
@@ -317,7 +210,8 @@ PaletteMatcher::PaletteMatcher() : known_(kKnownSlots) {
   search_ = std::make_unique<const NearestSearch>(
       SearchedEntries(),
       NearestSearch::KnownCells{kDefaultCellCounts, kDefaultCellPoints,
-                                kDefaultCellStarts});
+                                kDefaultCellStarts},
+      kSearchMargin);
 }
 
 PaletteMatcher::~PaletteMatcher() = default;
@@ -328,11 +222,26 @@ const std::array<Lab, 256>& PaletteMatcher::palette() const {
 
 std::uint8_t PaletteMatcher::Nearest(const Lab& lab,
                                      double* squared_distance) const {
-  double distance = 0;
-  const std::uint8_t entry = search_->Nearest(lab, distance).entry;
-  if (squared_distance != nullptr) *squared_distance = distance;
-  return entry;
+  const NearestSearch::Found found = search_->Nearest(lab);
+  if (squared_distance != nullptr) *squared_distance = found.squared_distance;
+  return found.point->entry;
 }
+
+namespace {
+
+// Whether the distance whose square is `squared` lies within kLabError of
+// a bound of PixelChange, where LabOf's error could put it on either side.
+bool NearABound(double squared) {
+  for (const double bound : {kNoticeableDistance, kLargeDistance}) {
+    if (squared >= (bound - kLabError) * (bound - kLabError) &&
+        squared <= (bound + kLabError) * (bound + kLabError)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 Match PaletteMatcher::MatchColour(Rgba colour) {
   const std::uint32_t rgb = (std::uint32_t{colour.red} << 16) |
@@ -345,11 +254,27 @@ Match PaletteMatcher::MatchColour(Rgba colour) {
       known.exact = true;
       known.squared_distance = 0;
     } else {
-      known.entry = Nearest(LabOf(colour), &known.squared_distance);
+      NearestSearch::Found found = search_->Nearest(LabOf(colour));
+      if (!found.clear || NearABound(found.squared_distance)) {
+        // The slower way, to well below the margin: the nearest of the
+        // precise colour is the formula's.
+        found = search_->Nearest(PreciseLabOf(colour));
+      }
+      known.entry = found.point->entry;
       known.exact = false;
+      known.squared_distance = found.squared_distance;
     }
   }
   return {known.entry, known.exact, known.squared_distance};
+}
+
+PixelChange ChangeTo(Rgba colour, std::uint8_t entry) {
+  if (ShowsAs(colour, entry)) return PixelChange::kNone;
+  const Lab& shown = kPreviewLabs[entry];
+  double squared = SquaredDistance(LabOf(colour), shown);
+  if (NearABound(squared))
+    squared = SquaredDistance(PreciseLabOf(colour), shown);
+  return ChangeOfDistance(squared);
 }
 
 }  // namespace crcsmth

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "colour/cielab.h"
+#include "colour/colour_change.h"
 #include "png/png_image.h"
 
 namespace crcsmth {
@@ -28,55 +30,13 @@ inline Rgba OverBlack(Rgba colour) {
   return colour.alpha == 255 ? colour : BlendedOverBlack(colour);
 }
 
-// A colour in CIELAB, under the standard daylight white, as paint programs
-// mean sRGB.
-struct Lab {
-  double l, a, b;
-};
-
-// Each 8-bit sRGB component in linear light, 0 to 1.
-extern const std::array<double, 256> kLinearLight;
-
-// An sRGB component in linear light.
-inline double LinearOf(std::uint8_t component) {
-  return kLinearLight[component];
-}
-
-// Light is taken to its 8-bit value in steps narrower than any value's
-// share of light, even the darkest's, so that at most one value ends in a
-// step.
-inline constexpr std::size_t kLightSteps = 4096;
-// The value of the light at the start of each step, and where each value's
-// share of light ends, halfway to the next one's.
-extern const std::array<std::uint8_t, kLightSteps + 1> kValueAtLightStep;
-extern const std::array<double, 256> kValueEnds;
-
-// The 8-bit sRGB component whose light is nearest to `light`, the higher
-// on a tie. REQUIRES: 0 <= light <= 1.
-inline std::uint8_t EightBitsOfLight(double light) {
-  const auto step =
-      static_cast<std::int32_t>(light * static_cast<double>(kLightSteps));
-  const std::uint8_t value = kValueAtLightStep[std::size_t(step)];
-  return light >= kValueEnds[value] ? static_cast<std::uint8_t>(value + 1)
-                                    : value;
-}
-
-// The CIELAB colour of a linear-light colour (components 0 to 1).
-Lab LabOfLinear(double red, double green, double blue);
-
-// The CIELAB colour of an 8-bit sRGB colour.
-Lab LabOf(Rgba colour);
-
-// The square of the CIE76 distance.
-inline double SquaredDistance(const Lab& a, const Lab& b) {
-  const double dl = a.l - b.l;
-  const double da = a.a - b.a;
-  const double db = a.b - b.b;
-  return dl * dl + da * da + db * db;
-}
-
 // The colour of default palette entry `entry` as a preview shows it.
 Rgba PreviewColour(std::uint8_t entry);
+
+// How far the opaque `colour` lies from default palette entry `entry`, as
+// a PixelChange: kNone where it is that entry's colour, and exact at the
+// bounds, as MatchColour is.
+PixelChange ChangeTo(Rgba colour, std::uint8_t entry);
 
 // What a colour became.
 struct Match {
@@ -114,10 +74,14 @@ class PaletteMatcher {
                        double* squared_distance = nullptr) const;
 
   // What the opaque `colour` stands for: the entry it is
-  // (DefaultPaletteEntry), or else Nearest.
+  // (DefaultPaletteEntry), or else the nearest to its CIELAB colour by the
+  // formula (cielab.h), the lowest on a tie, exactly: it is looked for
+  // from LabOf's colour, and where another entry lies within twice
+  // kLabError as near, or the distance within kLabError of a bound of
+  // PixelChange, from PreciseLabOf's, which no host rounds otherwise.
   Match MatchColour(Rgba colour);
 
-  // The CIELAB colour of each entry, as a preview shows it.
+  // The CIELAB colour of each entry, as a preview shows it (PreciseLabOf).
   const std::array<Lab, 256>& palette() const;
 
  private:

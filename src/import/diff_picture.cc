@@ -12,15 +12,20 @@
 namespace crcsmth {
 namespace {
 
-// Bright enough to stand out against any dimmed colour, and apart from each
-// other for most eyes.
-constexpr Rgba kSlightColour = {255, 255, 0, 255};      // yellow
-constexpr Rgba kNoticeableColour = {255, 0, 255, 255};  // magenta
-// The picture is indexed: each entry's colour dimmed, but for the last two,
-// which are black in the game's palette like entry 0, and so are free for
-// the marks.
-constexpr std::uint8_t kSlightIndex = 254;
-constexpr std::uint8_t kNoticeableIndex = 255;
+// The marks, from Okabe and Ito's colours, which eyes of every kind of
+// colour vision tell apart, and growing in lightness with the change: a
+// drawing slightly off all over shows faint blue, large changes stand out.
+constexpr Rgba kSlightColour = {0, 114, 178, 255};  // blue
+constexpr Rgba kClearColour = {230, 159, 0, 255};   // orange
+constexpr Rgba kLargeColour = {240, 228, 66, 255};  // yellow
+// The marks of earlier versions, still known as a picture of changes.
+constexpr Rgba kEarlierMarks[] = {{255, 255, 0, 255}, {255, 0, 255, 255}};
+// The picture is indexed: each entry's colour dimmed, but for the last
+// three, which are black in the game's palette like entry 0, and so are
+// free for the marks.
+constexpr std::uint8_t kSlightIndex = 253;
+constexpr std::uint8_t kClearIndex = 254;
+constexpr std::uint8_t kLargeIndex = 255;
 
 // Dimmed to two fifths, so that the marks stand out.
 std::uint8_t Dim(std::uint8_t component) {
@@ -35,7 +40,8 @@ std::array<Rgba, 256> DiffPalette() {
   std::array<Rgba, 256> palette = PreviewPalette();
   for (Rgba& colour : palette) colour = Dimmed(colour);
   palette[kSlightIndex] = kSlightColour;
-  palette[kNoticeableIndex] = kNoticeableColour;
+  palette[kClearIndex] = kClearColour;
+  palette[kLargeIndex] = kLargeColour;
   return palette;
 }
 
@@ -48,13 +54,16 @@ std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale) {
     switch (result.changes[i]) {
       case PixelChange::kNone:
         index = result.pixels[i];
-        if (index == kSlightIndex || index == kNoticeableIndex) index = 0;
+        if (index >= kSlightIndex) index = 0;
         break;
       case PixelChange::kSlight:
         index = kSlightIndex;
         break;
-      case PixelChange::kNoticeable:
-        index = kNoticeableIndex;
+      case PixelChange::kClear:
+        index = kClearIndex;
+        break;
+      case PixelChange::kLarge:
+        index = kLargeIndex;
         break;
     }
   }
@@ -68,6 +77,7 @@ bool IsDiffPicture(std::span<const std::byte> png) {
   };
   std::vector<std::uint32_t> colours;
   for (const Rgba& colour : DiffPalette()) colours.push_back(key(colour));
+  for (const Rgba& colour : kEarlierMarks) colours.push_back(key(colour));
   std::sort(colours.begin(), colours.end());
   try {
     const PngPicture picture = DecodePng(png);

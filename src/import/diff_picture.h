@@ -11,13 +11,14 @@ namespace crcsmth {
 
 // A PNG of what an import changed, 320 x 200 with each pixel `scale` x
 // `scale`: the imported track as the game shows it, dimmed where nothing
-// changed, each slight change in one bright colour and each noticeable one
-// in another. Rows 0 to 19 are black. REQUIRES: 1 <= scale <= 8.
+// changed, and each changed pixel in the colour of its PixelChange: blue
+// for slight, orange for clear, yellow for large. Rows 0 to 19 are black.
+// REQUIRES: 1 <= scale <= 8.
 std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale);
 
-// Whether the PNG `png` is such a picture of changes, at any scale: every
-// pixel one of its colours. False for anything else, a PNG that cannot be
-// read among them.
+// Whether the PNG `png` is such a picture of changes, at any scale, or one
+// of an earlier version: every pixel one of their colours. False for anything
+// else, a PNG that cannot be read among them.
 bool IsDiffPicture(std::span<const std::byte> png);
 
 }  // namespace crcsmth

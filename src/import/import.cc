@@ -50,8 +50,7 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
     const auto index = static_cast<std::uint8_t>(i);
     const Rgba seen = OverBlack(picture.palette[i]);
     if (!ShowsAs(seen, index)) {
-      change[i] = ChangeOfDistance(
-          SquaredDistance(LabOf(seen), LabOf(PreviewColour(index))));
+      change[i] = ChangeTo(seen, index);
       any = true;
     }
   }
@@ -78,7 +77,8 @@ void MatchColours(const PngPicture& picture, ImportResult& result) {
     if (far) {
       if (const int known = KnownMatchOf(colour); known >= 0) {
         result.pixels[i - kFirst] = static_cast<std::uint8_t>(known);
-        CountChange(result, i - kFirst, PixelChange::kNoticeable);
+        CountChange(result, i - kFirst,
+                    ChangeTo(colour, static_cast<std::uint8_t>(known)));
         return far;
       }
     }
@@ -121,7 +121,7 @@ std::string Count(std::size_t count, const char* one, const char* many) {
 void CountChange(ImportResult& result, std::size_t i, PixelChange change) {
   ++result.changed;
   result.changes[i] = change;
-  if (change == PixelChange::kNoticeable) ++result.noticeable;
+  if (IsNoticeable(change)) ++result.noticeable;
 }
 
 ImportResult ImportPng(std::span<const std::byte> png,

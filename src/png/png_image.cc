@@ -297,6 +297,12 @@ std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,
   return EncodeRows(context.get(), colours, kCanvasWidth, 3, size);
 }
 
+std::vector<std::byte> EncodeRgbaPng(std::span<const std::uint8_t> colours) {
+  const Context context = StartEncoder(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
+                                       kCanvasWidth, kCanvasHeight);
+  return EncodeRows(context.get(), colours, kCanvasWidth, 4, 1);
+}
+
 bool EveryPixelIs(const PngPicture& picture, std::size_t first,
                   std::size_t last, const std::function<bool(Rgba)>& test) {
   if (!picture.indexed) {

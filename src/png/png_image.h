@@ -83,6 +83,10 @@ std::vector<std::byte> EncodePreview(const Canvas& canvas, int scale);
 std::vector<std::byte> EncodeRgbPng(std::span<const std::uint8_t> colours,
                                     int scale);
 
+// 320 x 200 8-bit RGBA colours, row after row, as a PNG. REQUIRES:
+// colours.size() == 64000 * 4.
+std::vector<std::byte> EncodeRgbaPng(std::span<const std::uint8_t> colours);
+
 // Decodes `png`, which must be 320 x 200 or N times that (checked from its
 // header, before any pixel is decoded); only the chunks ChunksToDecode keeps
 // are read. Raises a Failure that says what is wrong: not a PNG, the wrong

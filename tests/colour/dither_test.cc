@@ -103,7 +103,7 @@ TEST(DitherTest, GradientKeepsItsAverageColour) {
   std::size_t noticeable = 0;
   for (const PixelChange change : dithered.changes) {
     if (change != PixelChange::kNone) ++marked;
-    if (change == PixelChange::kNoticeable) ++noticeable;
+    if (IsNoticeable(change)) ++noticeable;
   }
   EXPECT_EQ(dithered.counts.changed, marked);
   EXPECT_EQ(dithered.counts.noticeable, noticeable);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+
+#include "colour/formula_match.h"
 
 namespace crcsmth {
 namespace {
@@ -60,6 +63,57 @@ TEST(PaletteMatcherTest, ColoursBeyondSrgbFindTheirNearestToo) {
   for (int i = 0; i < 200000; ++i) {
     const Lab lab{lightness(random), hue(random), hue(random)};
     ASSERT_EQ(matcher.Nearest(lab), TryingEveryEntry(matcher, lab)) << i;
+  }
+}
+
+// For a million colours at random, the entry is the one the formula gives
+// in higher precision: the tabled curve's answer where it is clear, the
+// precise one's where another entry lies within its error.
+TEST(PaletteMatcherTest, MatchIsTheFormulasNearestInHigherPrecision) {
+  PaletteMatcher matcher;
+  const testing::FormulaMatcher formula;
+  std::mt19937 random(7);
+  std::size_t differing = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    const Rgba colour{static_cast<std::uint8_t>(bits),
+                      static_cast<std::uint8_t>(bits >> 8),
+                      static_cast<std::uint8_t>(bits >> 16), 255};
+    if (matcher.MatchColour(colour).entry != formula.Nearest(colour)) {
+      ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+}
+
+// The curve that LabOfLinear looks up stays within the error that the
+// matcher's margin counts on, and the precise one far within it; both
+// against the platform's long double cube root.
+TEST(CielabTest, CurvesStayWithinTheirBounds) {
+  constexpr long double kEpsilon = 216.0L / 24389.0L;
+  long double tabled = 0;
+  long double precise = 0;
+  constexpr int kSamples = 4000000;
+  for (int i = 0; i <= kSamples; ++i) {
+    const double t = 1.25 * i / kSamples;
+    const long double exact =
+        t > kEpsilon ? cbrtl(t) : (24389.0L / 27.0L * t + 16) / 116;
+    tabled = std::max(tabled, fabsl(TabledLabCurve(t) - exact));
+    precise = std::max(precise, fabsl(PreciseLabCurve(t) - exact));
+  }
+  EXPECT_LE(tabled, kCurveError);
+  EXPECT_GT(tabled, kCurveError / 2);  // the bound is not loose
+  EXPECT_LE(precise, 1e-15L);
+  for (const double t : {2.0, 10.0, 1e6}) {
+    EXPECT_LE(fabsl(PreciseLabCurve(t) - cbrtl(t)), 1e-15L * cbrtl(t)) << t;
+  }
+  for (unsigned v = 0; v < 256; ++v) {
+    const long double c = v / 255.0L;
+    const long double light =
+        c <= 0.04045L ? c / 12.92L : powl((c + 0.055L) / 1.055L, 2.4L);
+    EXPECT_LE(fabsl(LinearOf(static_cast<std::uint8_t>(v)) - light),
+              1e-15L * light)
+        << v;
   }
 }
 

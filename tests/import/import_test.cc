@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_pictures.h"
+#include "colour/formula_match.h"
 #include "colour/palette_match.h"
 #include "import/diff_picture.h"
 #include "picture/canvas.h"
@@ -200,32 +202,45 @@ TEST_P(NotesTest, SayWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(Notes, NotesTest, ::testing::ValuesIn(kNotesCases),
                          testing::RowName());
 
-// Slight and noticeable changes are told apart pixel by pixel, by the CIE76
-// distance between the colour as read and the colour it got.
-TEST(ImportTest, ChangesAreSlightOrNoticeableByDistance) {
+// The colours of a picture that changes by every grade, one after the
+// other: entry 1 exactly, a hair from grey #555555 (2.1 away), a grey a
+// little blue (2.4 from #616161) and a green far from every entry (20.4).
+const std::vector<std::uint8_t> kGradedColours[] = {
+    {0, 0, 168}, {0x5a, 0x5a, 0x5a}, {96, 96, 100}, {120, 200, 30}};
+const PixelChange kGrades[] = {PixelChange::kNone, PixelChange::kSlight,
+                               PixelChange::kClear, PixelChange::kLarge};
+
+std::vector<std::uint8_t> GradedRgb() {
   std::vector<std::uint8_t> rgb;
   for (std::size_t i = 0; i < kPixels; ++i) {
-    switch (i % 3) {
-      case 0:
-        rgb.insert(rgb.end(), {0, 0, 168});  // entry 1 exactly
-        break;
-      case 1:
-        rgb.insert(rgb.end(), {0x5a, 0x5a, 0x5a});  // near entry 8
-        break;
-      default:
-        rgb.insert(rgb.end(), {120, 200, 30});  // far from every entry
-    }
+    rgb.insert(rgb.end(), kGradedColours[i % 4].begin(),
+               kGradedColours[i % 4].end());
   }
-  const ImportResult result = Import(EncodePng({.samples = rgb}));
-  for (std::size_t i = 0; i < 6; ++i) {
-    const std::size_t at = 6400 + i;
-    const PixelChange want = at % 3 == 0   ? PixelChange::kNone
-                             : at % 3 == 1 ? PixelChange::kSlight
-                                           : PixelChange::kNoticeable;
-    EXPECT_EQ(result.changes[i], want) << i;
+  return rgb;
+}
+
+// Changes are graded pixel by pixel, by the CIE76 distance between the
+// colour as read and the colour it got; beyond 2.3 they are noticeable.
+TEST(ImportTest, ChangesAreGradedByDistance) {
+  const ImportResult result = Import(EncodePng({.samples = GradedRgb()}));
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(result.changes[i], kGrades[i % 4]) << i;
   }
-  EXPECT_EQ(result.changed, 2 * kTrackPixels / 3);
-  EXPECT_EQ(result.noticeable, kTrackPixels / 3);
+  EXPECT_EQ(result.changed, 3 * kTrackPixels / 4);
+  EXPECT_EQ(result.noticeable, kTrackPixels / 2);
+}
+
+// The benchmark's photo, nearly every pixel a colour of its own: each
+// pixel takes the entry the formula gives in higher precision.
+TEST(ImportTest, PhotoTakesTheFormulasNearestEntries) {
+  const bench::Pixels photo = bench::Photo();
+  const ImportResult result = ImportPng(bench::EncodePicture(photo), {});
+  const testing::FormulaMatcher formula;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < kTrackPixels; ++i) {
+    if (result.pixels[i] != formula.Nearest(photo[6400 + i])) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 // A preview at every scale imports back to the same pixels.
@@ -303,14 +318,8 @@ TEST(HoldsOnlyATrackTest, TellsPreviewsFromDrawings) {
   EXPECT_FALSE(HoldsOnlyATrack(BytesOf(std::string("not a PNG"))));
 }
 
-TEST(DiffPictureTest, MarksSlightAndNoticeableChanges) {
-  std::vector<std::uint8_t> rgb;
-  for (std::size_t i = 0; i < kPixels; ++i) {
-    const std::vector<std::vector<std::uint8_t>> colours = {
-        {0, 0, 168}, {0x5a, 0x5a, 0x5a}, {120, 200, 30}};
-    rgb.insert(rgb.end(), colours[i % 3].begin(), colours[i % 3].end());
-  }
-  const ImportResult result = Import(EncodePng({.samples = rgb}));
+TEST(DiffPictureTest, MarksEachGradeInAColourOfItsOwn) {
+  const ImportResult result = Import(EncodePng({.samples = GradedRgb()}));
   const std::vector<std::byte> diff = EncodeDiff(result, 2);
   const testing::DecodedPng picture = testing::DecodePngFile(
       std::string(reinterpret_cast<const char*>(diff.data()), diff.size()));
@@ -323,11 +332,33 @@ TEST(DiffPictureTest, MarksSlightAndNoticeableChanges) {
         picture.palette.begin() + std::ptrdiff_t(3 * index),
         picture.palette.begin() + std::ptrdiff_t(3 * index + 3));
   };
-  // Row 20 begins at pixel 6400, the grey one.
-  EXPECT_EQ(at(0), (std::vector<std::uint8_t>{255, 255, 0}));  // slight
-  EXPECT_EQ(at(1), (std::vector<std::uint8_t>{255, 0, 255}));  // noticeable
-  EXPECT_EQ(at(2), (std::vector<std::uint8_t>{0, 0, 170 * 2 / 5}));  // dimmed
+  const std::vector<std::uint8_t> wanted[] = {
+      {0, 0, 170 * 2 / 5},  // unchanged: entry 1, dimmed
+      {0, 114, 178},        // slight: blue
+      {230, 159, 0},        // clear: orange
+      {240, 228, 66}};      // large: yellow
+  for (std::size_t x = 0; x < 8; ++x) EXPECT_EQ(at(x), wanted[x % 4]) << x;
   EXPECT_TRUE(IsDiffPicture(diff));
+}
+
+// A picture of changes as earlier versions drew it, the slight changes in
+// yellow and the noticeable ones in magenta, may still be replaced.
+TEST(DiffPictureTest, KnowsThePicturesOfEarlierVersions) {
+  std::vector<std::uint8_t> palette = testing::PreviewPalette();
+  for (std::uint8_t& component : palette) {
+    component = static_cast<std::uint8_t>(component * 2 / 5);
+  }
+  const std::vector<std::uint8_t> earlier[] = {{255, 255, 0}, {255, 0, 255}};
+  std::copy(earlier[0].begin(), earlier[0].end(), palette.end() - 6);
+  std::copy(earlier[1].begin(), earlier[1].end(), palette.end() - 3);
+  std::vector<std::uint8_t> indices(kPixels);
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    indices[i] = i < 6400 ? 0 : static_cast<std::uint8_t>(252 + i % 4);
+  }
+  EXPECT_TRUE(IsDiffPicture(BytesOf(EncodePng(Indexed(indices, palette)))));
+  indices[7000] = 200;  // a colour no picture of changes has
+  palette[3 * 200] = 1;
+  EXPECT_FALSE(IsDiffPicture(BytesOf(EncodePng(Indexed(indices, palette)))));
 }
 
 }  // namespace

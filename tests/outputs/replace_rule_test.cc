@@ -48,7 +48,7 @@ std::vector<std::byte> Changes() {
   ImportResult result;
   result.pixels.assign(kTrackImageLength, 2);
   result.changes.assign(kTrackImageLength, PixelChange::kNone);
-  result.changes[7] = PixelChange::kNoticeable;
+  result.changes[7] = PixelChange::kLarge;
   return EncodeDiff(result, 3);
 }
 
