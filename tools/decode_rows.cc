@@ -1,6 +1,6 @@
-// Decodes a PNG row by row with libspng and does nothing else: what any
-// import of it costs at least, for the benchmark to set the import of a
-// large preview against.
+// Decodes a PNG row by row with libspng and does nothing else, not even
+// checking the chunks' checksums: what any import of it costs at least,
+// for the benchmark to set the import of a large preview against.
 // Usage: decode_rows <picture.png>
 #include <spng.h>
 
@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
   spng_ctx* png = spng_ctx_new(0);
+  spng_set_crc_action(png, SPNG_CRC_USE, SPNG_CRC_USE);
   spng_set_png_buffer(png, bytes.data(), bytes.size());
   std::size_t size = 0;
   spng_ihdr header;

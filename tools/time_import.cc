@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--dither") {
-      options.dither = true;
+      options.dither = crcsmth::DitherKind::kFloydSteinberg;
+      continue;
+    }
+    if (word == "--dither=ordered") {
+      options.dither = crcsmth::DitherKind::kOrdered;
       continue;
     }
     std::ifstream in(word, std::ios::binary);

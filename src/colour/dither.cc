@@ -1,23 +1,12 @@
 #include "colour/dither.h"
 
-#include <algorithm>
-#include <optional>
 #include <vector>
 
-#include "colour/colour_cells.h"
-#include "colour/palette_match.h"
+#include "colour/dither_pixels.h"
 #include "picture/track_image.h"
 
 namespace crcsmth {
 namespace {
-
-struct Light {
-  double red = 0, green = 0, blue = 0;
-};
-
-Light LightOf(Rgba colour) {
-  return {LinearOf(colour.red), LinearOf(colour.green), LinearOf(colour.blue)};
-}
 
 Light Scaled(const Light& error, double share) {
   return {error.red * share, error.green * share, error.blue * share};
@@ -26,11 +15,6 @@ Light Scaled(const Light& error, double share) {
 Light Plus(const Light& sum, const Light& error, double share) {
   return {sum.red + error.red * share, sum.green + error.green * share,
           sum.blue + error.blue * share};
-}
-
-// Light kept within what a screen gives, as std::clamp keeps it.
-double Clamped(double light) {
-  return light < 0.0 ? 0.0 : light > 1.0 ? 1.0 : light;
 }
 
 // What the pixels of a row pass on as they go: what the pixel just before
@@ -60,11 +44,12 @@ struct Carried {
   }
 };
 
-// What every row shares: the matcher, the light each entry shows, and the
-// picture's pixels and changes.
+// What every row shares: the matcher, the light each entry shows, the
+// share of the error passed on, and the picture's pixels and changes.
 struct Rows {
   PaletteMatcher& matcher;
   const std::array<Light, 256>& shown;
+  double strength;
   std::uint8_t* pixels;
   PixelChange* changes;
 };
@@ -74,14 +59,15 @@ struct Rows {
 // adds what changed to `counts`. Column x is at x + 1 in both. The
 // pointers and counts are kept in locals, because every store of a pixel's
 // byte could otherwise be any of them.
-template <typename ColourOf>
-void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
+template <typename ColourOf, typename KeptOf>
+void DitherRow(ColourOf colour_of, KeptOf kept_of, std::size_t y, bool forward,
                const Light* from_above, Light* to_below, const Rows& rows,
                ChangeCounts& counts) {
   std::uint8_t* const pixels = rows.pixels;
   PixelChange* const changes = rows.changes;
   PaletteMatcher& matcher = rows.matcher;
   const std::array<Light, 256>& shown = rows.shown;
+  const double strength = rows.strength;
   std::size_t changed = 0;
   std::size_t noticeable = 0;
   const std::ptrdiff_t ahead = forward ? 1 : -1;
@@ -92,40 +78,38 @@ void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
     const std::size_t i = y * kCanvasWidth + x;
     const std::size_t at = i - kTrackImageOffset;
     const Rgba seen = colour_of(i);
-    // A colour far from every entry is none of them.
-    const bool far = FarFromEveryEntry(ColourCellOf(seen));
-    if (const std::optional<std::uint8_t> entry =
-            far ? std::nullopt : DefaultPaletteEntry(seen)) {
-      pixels[at] = *entry;
+    std::uint8_t entry;
+    PixelChange change;
+    if (const std::optional<Taken> taken =
+            TakenAsItIs(matcher, seen, kept_of(i))) {
+      entry = taken->entry;
+      change = taken->change;
       carried.PassNothing(to_below[column - ahead]);
-      continue;
+    } else {
+      const Light& error = from_above[column];
+      const Light light = LightOf(seen);
+      // In the order the errors came: the row above's, then the pixel
+      // before's.
+      const Light before = carried.from_before;
+      const Light target{Clamped(light.red + (error.red + before.red)),
+                         Clamped(light.green + (error.green + before.green)),
+                         Clamped(light.blue + (error.blue + before.blue))};
+      // The entry that the nearest 8-bit colour matches: what the same
+      // colour gets without dithering.
+      entry = EntryOf(matcher, NearestColour(target));
+      change = ChangeTo(seen, entry);
+      const Light& light_shown = shown[entry];
+      carried.Pass({(target.red - light_shown.red) * strength,
+                    (target.green - light_shown.green) * strength,
+                    (target.blue - light_shown.blue) * strength},
+                   to_below[column - ahead]);
     }
-    const Light& error = from_above[column];
-    const Light light = LightOf(seen);
-    // In the order the errors came: the row above's, then the pixel
-    // before's.
-    const Light before = carried.from_before;
-    const Light target{Clamped(light.red + (error.red + before.red)),
-                       Clamped(light.green + (error.green + before.green)),
-                       Clamped(light.blue + (error.blue + before.blue))};
-    // The entry that the nearest 8-bit colour matches: what the same
-    // colour gets without dithering, and mostly known without a search.
-    const Rgba nearest{EightBitsOfLight(target.red),
-                       EightBitsOfLight(target.green),
-                       EightBitsOfLight(target.blue), 255};
-    const int known = KnownMatchOf(nearest);
-    const std::uint8_t entry = known >= 0 ? static_cast<std::uint8_t>(known)
-                                          : matcher.MatchColour(nearest).entry;
     pixels[at] = entry;
-    const PixelChange change = ChangeTo(seen, entry);
-    ++changed;
-    changes[at] = change;
-    if (IsNoticeable(change)) ++noticeable;
-    const Light& light_shown = shown[entry];
-    carried.Pass(
-        {target.red - light_shown.red, target.green - light_shown.green,
-         target.blue - light_shown.blue},
-        to_below[column - ahead]);
+    if (change != PixelChange::kNone) {
+      ++changed;
+      changes[at] = change;
+      if (IsNoticeable(change)) ++noticeable;
+    }
   }
   to_below[column - ahead] = carried.below_before;
   to_below[column] = carried.below_here;
@@ -133,59 +117,55 @@ void DitherRow(ColourOf colour_of, std::size_t y, bool forward,
   counts.noticeable += noticeable;
 }
 
-// Dithers with `colour_of(i)`, the colour pixel i shows over black: one
-// loop for each kind of picture, so that the loop asks nothing of the kind.
-template <typename ColourOf>
-ChangeCounts DitherWith(ColourOf colour_of, std::span<std::uint8_t> pixels,
-                        std::span<PixelChange> changes) {
-  // Dithering is asked for pictures of many colours, whose every pixel
-  // asks the cells.
-  WarmColourCells();
+}  // namespace
+
+ChangeCounts DiffuseErrors(const PngPicture& picture, double strength,
+                           std::uint8_t background, std::uint8_t* pixels,
+                           PixelChange* changes) {
   PaletteMatcher matcher;
+  const std::array<Light, 256> shown = EntryLights();
+  return ForEachKind(picture, background, [&](auto colour_of, auto kept_of) {
+    // The errors passed to the row below, one to spare at either end, and
+    // those this row got from the row above.
+    std::vector<Light> above_errors(kCanvasWidth + 2);
+    std::vector<Light> below_errors(kCanvasWidth + 2);
+    Light* from_above = above_errors.data();
+    Light* to_below = below_errors.data();
+    const Rows rows{matcher, shown, strength, pixels, changes};
+    ChangeCounts counts;
+    const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
+    for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
+      const bool forward = (y - first_row) % 2 == 0;
+      DitherRow(colour_of, kept_of, y, forward, from_above, to_below, rows,
+                counts);
+      std::swap(from_above, to_below);
+    }
+    return counts;
+  });
+}
+
+std::array<Light, 256> EntryLights() {
   std::array<Light, 256> shown;
   for (std::size_t i = 0; i < 256; ++i) {
     shown[i] = LightOf(PreviewColour(static_cast<std::uint8_t>(i)));
   }
-  // The errors passed to the row below, one to spare at either end, and
-  // those this row got from the row above.
-  std::vector<Light> above_errors(kCanvasWidth + 2);
-  std::vector<Light> below_errors(kCanvasWidth + 2);
-  Light* from_above = above_errors.data();
-  Light* to_below = below_errors.data();
-  const Rows rows{matcher, shown, pixels.data(), changes.data()};
-  ChangeCounts counts;
-  const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
-  for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
-    const bool forward = (y - first_row) % 2 == 0;
-    DitherRow(colour_of, y, forward, from_above, to_below, rows, counts);
-    std::swap(from_above, to_below);
-  }
-  return counts;
+  return shown;
 }
 
-}  // namespace
-
-ChangeCounts DitherColours(const PngPicture& picture,
+ChangeCounts DitherColours(const PngPicture& picture, DitherKind kind,
+                           int strength, std::uint8_t background,
                            std::span<std::uint8_t> pixels,
                            std::span<PixelChange> changes) {
-  if (picture.indexed) {
-    std::vector<Rgba> seen(picture.palette.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      seen[i] = OverBlack(picture.palette[i]);
-    }
-    return DitherWith([&](std::size_t i) { return seen[picture.indices[i]]; },
-                      pixels, changes);
+  // Dithering is asked for pictures of many colours, whose every pixel
+  // asks the cells.
+  WarmColourCells();
+  const double share = strength / 100.0;
+  if (kind == DitherKind::kOrdered) {
+    return DitherInPattern(picture, share, background, pixels.data(),
+                           changes.data());
   }
-  if (picture.opaque ||
-      std::all_of(picture.colours.begin(), picture.colours.end(),
-                  [](Rgba colour) { return colour.alpha == 255; })) {
-    // The usual photo: nothing to blend.
-    return DitherWith([&](std::size_t i) { return picture.colours[i]; }, pixels,
-                      changes);
-  }
-  return DitherWith(
-      [&](std::size_t i) { return OverBlack(picture.colours[i]); }, pixels,
-      changes);
+  return DiffuseErrors(picture, share, background, pixels.data(),
+                       changes.data());
 }
 
 }  // namespace crcsmth

@@ -9,16 +9,37 @@
 
 namespace crcsmth {
 
-// Gives each pixel of rows 20 to 199 of `picture` its default palette entry
-// with Floyd-Steinberg error diffusion, on serpentine rows: the track
-// image's `pixels`, and in `changes` how far each moved where it did (the
-// others are left as they are); gives the counts of what changed. The error is
-// kept in linear light, where mixing colours is what the eye does with
-// neighbouring pixels, so that a mix's average follows the drawing. A pixel
-// that is a default colour keeps its entry, and neither takes error nor passes
-// any on: flat colour stays flat. REQUIRES: pixels and changes hold 57,600
-// each.
-ChangeCounts DitherColours(const PngPicture& picture,
+enum class DitherKind : std::uint8_t {
+  kNone,
+  // Error diffusion: what each pixel misses goes to the neighbours not yet
+  // matched, with Floyd and Steinberg's weights, on rows that run back and
+  // forth.
+  kFloydSteinberg,
+  // A pattern by place: each colour is a mix of the few entries whose mean
+  // comes nearest to it, and a 4 x 4 Bayer matrix says which of them each
+  // pixel of an area of that colour takes, so that flat colour gets an even
+  // texture and no pixel depends on another.
+  kOrdered,
+};
+
+// How much of what a pixel misses dithering passes on (error diffusion) or
+// mixes in (the pattern), in percent: less than all keeps colours near an
+// entry from gathering stray dots, at the cost of the average colour.
+inline constexpr int kDefaultDitherStrength = 100;
+
+// Gives each pixel of rows 20 to 199 of `picture` a default palette entry
+// by dithering of `kind` at `strength` (0 to 100): the track image's
+// `pixels`, and in `changes` how far each moved where it did (the others
+// are left as they are); gives the counts of what changed. Mixes are made
+// in linear light, where mixing colours is what the eye does with
+// neighbouring pixels, so that a mix's average follows the drawing. A
+// pixel that keeps an entry as it is (KeptEntry, with `background`) keeps
+// it, and one whose own colour lies within kNoticeableDistance of an entry
+// takes that entry; neither takes error nor passes any on, so flat colour
+// that the palette holds stays flat. REQUIRES: kind is not kNone; pixels
+// and changes hold 57,600 each.
+ChangeCounts DitherColours(const PngPicture& picture, DitherKind kind,
+                           int strength, std::uint8_t background,
                            std::span<std::uint8_t> pixels,
                            std::span<PixelChange> changes);
 

@@ -70,8 +70,10 @@ std::optional<std::uint8_t> LowestEntryOf(std::uint32_t key) {
   return std::nullopt;
 }
 
-std::uint8_t BlendOverBlack(std::uint8_t component, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((component * alpha + 127) / 255);
+std::uint8_t Blend(std::uint8_t component, std::uint8_t ground,
+                   std::uint8_t alpha) {
+  return static_cast<std::uint8_t>(
+      (component * alpha + ground * (255 - alpha) + 127) / 255);
 }
 
 constexpr std::size_t kKnownSlots = 4096;
@@ -98,10 +100,19 @@ bool ShowsAs(Rgba colour, std::uint8_t entry) {
          IsScalingOf(colour.blue, six.blue);
 }
 
-Rgba BlendedOverBlack(Rgba colour) {
-  return {BlendOverBlack(colour.red, colour.alpha),
-          BlendOverBlack(colour.green, colour.alpha),
-          BlendOverBlack(colour.blue, colour.alpha), 255};
+Rgba BlendedOver(Rgba colour, Rgba ground) {
+  return {Blend(colour.red, ground.red, colour.alpha),
+          Blend(colour.green, ground.green, colour.alpha),
+          Blend(colour.blue, ground.blue, colour.alpha), 255};
+}
+
+std::optional<std::uint8_t> KeptEntry(Rgba colour,
+                                      std::optional<std::uint8_t> index,
+                                      std::uint8_t background) {
+  if (colour.alpha == 0) return background;
+  const Rgba seen = Over(colour, PreviewColour(background));
+  if (index && ShowsAs(seen, *index)) return index;
+  return DefaultPaletteEntry(seen);
 }
 
 Rgba PreviewColour(std::uint8_t entry) {

@@ -24,14 +24,25 @@ std::optional<std::uint8_t> DefaultPaletteEntry(Rgba colour);
 // those scalings.
 bool ShowsAs(Rgba colour, std::uint8_t entry);
 
-// `colour` blended over black by its alpha, opaque.
-Rgba BlendedOverBlack(Rgba colour);
-inline Rgba OverBlack(Rgba colour) {
-  return colour.alpha == 255 ? colour : BlendedOverBlack(colour);
+// `colour` blended over the opaque `ground` by its alpha, opaque: each
+// component (c * alpha + g * (255 - alpha)) / 255, rounded.
+Rgba BlendedOver(Rgba colour, Rgba ground);
+inline Rgba Over(Rgba colour, Rgba ground) {
+  return colour.alpha == 255 ? colour : BlendedOver(colour, ground);
 }
+inline Rgba OverBlack(Rgba colour) { return Over(colour, {0, 0, 0, 255}); }
 
 // The colour of default palette entry `entry` as a preview shows it.
 Rgba PreviewColour(std::uint8_t entry);
+
+// The entry that a pixel of a PNG keeps as it is, with no search: the
+// background where the pixel is transparent; else, with its colour blended
+// over the background's, its own index where it has one (an indexed PNG's)
+// and that colour is that entry's, or the entry the colour is
+// (DefaultPaletteEntry). None where the colour is no entry's.
+std::optional<std::uint8_t> KeptEntry(Rgba colour,
+                                      std::optional<std::uint8_t> index,
+                                      std::uint8_t background);
 
 // How far the opaque `colour` lies from default palette entry `entry`, as
 // a PixelChange: kNone where it is that entry's colour, and exact at the

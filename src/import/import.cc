@@ -67,18 +67,26 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
   }
 }
 
-// Gives each pixel the entry its colour is, or the nearest.
-void MatchColours(const PngPicture& picture, ImportResult& result) {
+// Gives each pixel of a picture without indices the entry it keeps, or
+// the nearest.
+void MatchColours(const PngPicture& picture, std::uint8_t background,
+                  ImportResult& result) {
   PaletteMatcher matcher;
+  const Rgba ground = PreviewColour(background);
   // Matches pixel i; says whether its colour lies far from every entry.
   const auto match_pixel = [&](std::size_t i) {
-    const Rgba colour = OverBlack(picture.ColourAt(i));
+    const Rgba read = picture.colours[i];
+    if (read.alpha == 0) {
+      result.pixels[i - kFirst] = background;
+      return false;
+    }
+    const Rgba colour = Over(read, ground);
     const bool far = FarFromEveryEntry(ColourCellOf(colour));
     if (far) {
       if (const int known = KnownMatchOf(colour); known >= 0) {
-        result.pixels[i - kFirst] = static_cast<std::uint8_t>(known);
-        CountChange(result, i - kFirst,
-                    ChangeTo(colour, static_cast<std::uint8_t>(known)));
+        const auto entry = static_cast<std::uint8_t>(known);
+        result.pixels[i - kFirst] = entry;
+        CountChange(result, i - kFirst, ChangeTo(colour, entry));
         return far;
       }
     }
@@ -99,6 +107,64 @@ void MatchColours(const PngPicture& picture, ImportResult& result) {
   while (i < kCanvasBytes) match_pixel(i++);
 }
 
+// Gives each pixel of an indexed picture the entry its index keeps, or the
+// nearest to its colour: worked out once for each index used.
+void MatchIndices(const PngPicture& picture, const std::array<bool, 256>& used,
+                  std::uint8_t background, ImportResult& result) {
+  PaletteMatcher matcher;
+  std::array<std::uint8_t, 256> entries{};
+  std::array<PixelChange, 256> changes{};
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    if (!used[i]) continue;
+    const Rgba colour = picture.palette[i];
+    const auto index = static_cast<std::uint8_t>(i);
+    if (const std::optional<std::uint8_t> kept =
+            KeptEntry(colour, index, background)) {
+      entries[i] = *kept;
+      continue;
+    }
+    const Match match =
+        matcher.MatchColour(Over(colour, PreviewColour(background)));
+    entries[i] = match.entry;
+    changes[i] = ChangeOfDistance(match.squared_distance);
+  }
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    const std::uint8_t index = picture.indices[i];
+    result.pixels[i - kFirst] = entries[index];
+    if (changes[index] != PixelChange::kNone) {
+      CountChange(result, i - kFirst, changes[index]);
+    }
+  }
+}
+
+// The opaque pixels of an indexed picture that kept their colour under
+// another index.
+std::vector<IndexMove> MovesOf(const PngPicture& picture,
+                               const ImportResult& result) {
+  std::array<std::size_t, 256> moved{};
+  std::array<std::uint8_t, 256> to{};
+  for (std::size_t i = kFirst; i < kCanvasBytes; ++i) {
+    const std::uint8_t index = picture.indices[i];
+    const std::uint8_t entry = result.pixels[i - kFirst];
+    if (entry != index && result.changes[i - kFirst] == PixelChange::kNone &&
+        picture.palette[index].alpha == 255) {
+      ++moved[index];
+      to[index] = entry;
+    }
+  }
+  std::vector<IndexMove> moves;
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    if (moved[i] > 0) {
+      moves.push_back({static_cast<std::uint8_t>(i), to[i], moved[i]});
+    }
+  }
+  std::stable_sort(moves.begin(), moves.end(),
+                   [](const IndexMove& a, const IndexMove& b) {
+                     return a.pixels > b.pixels;
+                   });
+  return moves;
+}
+
 bool RowsAboveHoldOneColour(const PngPicture& picture) {
   if (picture.indexed &&
       std::all_of(
@@ -110,10 +176,6 @@ bool RowsAboveHoldOneColour(const PngPicture& picture) {
     if (!(picture.ColourAt(i) == picture.ColourAt(0))) return false;
   }
   return true;
-}
-
-std::string Count(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -134,9 +196,12 @@ ImportResult ImportPng(std::span<const std::byte> png,
   result.changes.assign(kTrackImageLength, PixelChange::kNone);
   result.scale = picture.scale;
   result.mixed_blocks = picture.mixed_blocks;
+  result.outvoted = picture.outvoted;
+  result.background = options.background;
   result.rows_above_dropped = !RowsAboveHoldOneColour(picture);
+  std::array<bool, 256> used{};
   if (picture.indexed) {
-    const std::array<bool, 256> used = UsedIndices(picture);
+    used = UsedIndices(picture);
     if (options.keep_indices || DefaultOnUsedIndices(picture, used)) {
       KeepIndices(picture, used, result);
       return result;
@@ -146,57 +211,19 @@ ImportResult ImportPng(std::span<const std::byte> png,
   for (std::size_t i = kFirst; i < kCanvasBytes && !picture.opaque; ++i) {
     if (picture.ColourAt(i).alpha != 255) ++result.transparent;
   }
-  if (options.dither) {
+  if (options.dither != DitherKind::kNone) {
     const ChangeCounts counts =
-        DitherColours(picture, result.pixels, result.changes);
+        DitherColours(picture, options.dither, options.dither_strength,
+                      options.background, result.pixels, result.changes);
     result.changed += counts.changed;
     result.noticeable += counts.noticeable;
+  } else if (picture.indexed) {
+    MatchIndices(picture, used, options.background, result);
   } else {
-    MatchColours(picture, result);
+    MatchColours(picture, options.background, result);
   }
+  if (picture.indexed) result.moves = MovesOf(picture, result);
   return result;
-}
-
-std::vector<std::string> ImportNotes(const ImportResult& result) {
-  std::vector<std::string> notes;
-  if (result.changed > 0) {
-    notes.push_back(
-        std::to_string(result.changed) + " of " +
-        std::to_string(kTrackImageLength) + " pixels changed colour, " +
-        (result.noticeable == 0 ? std::string("none")
-                                : std::to_string(result.noticeable)) +
-        " of them noticeably");
-  }
-  if (result.transparent > 0) {
-    notes.push_back(Count(result.transparent, "pixel was", "pixels were") +
-                    " transparent or partly transparent, and so blended over "
-                    "black");
-  }
-  if (result.rows_above_dropped) {
-    notes.push_back(
-        "rows 0 to 19 are not part of a track image and were left out, with "
-        "what is drawn there");
-  }
-  if (result.mixed_blocks > 0) {
-    const bool one = result.mixed_blocks == 1;
-    const std::string size =
-        std::to_string(result.scale) + " x " + std::to_string(result.scale);
-    notes.push_back(
-        "read as a preview at " + std::to_string(result.scale) +
-        " times the size: " + Count(result.mixed_blocks, "block", "blocks") +
-        " of " + size + " pixels " + (one ? "was" : "were") +
-        " not of one colour and took the colour most of " +
-        (one ? "its" : "their") + " pixels have");
-  }
-  if (result.indices_shown_otherwise > 0) {
-    notes.push_back(
-        Count(result.indices_shown_otherwise, "index", "indices") +
-        " of those used " +
-        (result.indices_shown_otherwise == 1 ? "has" : "have") +
-        " a colour of its own in this PNG; the game shows its own colour "
-        "for each index, as a preview does");
-  }
-  return notes;
 }
 
 bool HoldsOnlyATrack(std::span<const std::byte> png) {

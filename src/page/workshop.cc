@@ -105,8 +105,10 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
       ClearRowsAboveTrack(opened.canvas);
     } else if (kind == "png") {
       ExpectPngFileSize(bytes.size());
-      opened.imported =
-          ImportPng(bytes, {.dither = dither, .keep_indices = keep_indices});
+      opened.imported = ImportPng(
+          bytes, {.dither = dither ? DitherKind::kFloydSteinberg
+                                   : DitherKind::kNone,
+                  .keep_indices = keep_indices});
       PlotTrackImagePixels(opened.imported->pixels, opened.canvas);
     } else {
       Fail("not a .trk, .cel or .png file");

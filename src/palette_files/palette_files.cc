@@ -1,6 +1,9 @@
 #include "palette_files/palette_files.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "colour/palette_match.h"
 #include "dos/dos_name.h"
@@ -71,6 +74,65 @@ std::vector<std::byte> Swatch() {
   return EncodeIndexedPng(cells, 16, kSwatchCell, PreviewPalette());
 }
 
+// One rrggbb in small letters a line, each ended by LF.
+std::vector<std::byte> HexList() {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned i = 0; i < 256; ++i) {
+    const Rgba colour = PreviewColour(static_cast<std::uint8_t>(i));
+    for (const std::uint8_t c : {colour.red, colour.green, colour.blue}) {
+      text += kDigits[c >> 4];
+      text += kDigits[c & 15];
+    }
+    text += '\n';
+  }
+  return BytesOf(text);
+}
+
+void PutBigEndian(std::vector<std::byte>& bytes, std::uint32_t value,
+                  int size) {
+  for (int shift = 8 * (size - 1); shift >= 0; shift -= 8) {
+    bytes.push_back(static_cast<std::byte>(value >> shift & 0xff));
+  }
+}
+
+// "ASEF", version 1.0, the count of blocks; then a colour block for each
+// entry: its type 0001, the length of what follows, the name ("Index i")
+// as a count of UTF-16 units with the closing zero and those units, big
+// endian, the model "RGB ", red, green and blue as 32-bit floats from 0 to
+// 1, and the colour's kind, 2 for a plain (not global or spot) colour.
+std::vector<std::byte> SwatchExchange() {
+  std::vector<std::byte> bytes;
+  for (const char c : std::string_view("ASEF")) {
+    bytes.push_back(static_cast<std::byte>(c));
+  }
+  PutBigEndian(bytes, 0x00010000u, 4);
+  PutBigEndian(bytes, 256, 4);
+  for (unsigned i = 0; i < 256; ++i) {
+    const std::string name = "Index " + std::to_string(i);
+    const auto units = static_cast<std::uint32_t>(name.size() + 1);
+    PutBigEndian(bytes, 0x0001, 2);
+    PutBigEndian(bytes, 2 + 2 * units + 4 + 3 * 4 + 2, 4);
+    PutBigEndian(bytes, units, 2);
+    for (const char c : name) {
+      PutBigEndian(bytes, static_cast<unsigned char>(c), 2);
+    }
+    PutBigEndian(bytes, 0, 2);
+    for (const char c : std::string_view("RGB ")) {
+      bytes.push_back(static_cast<std::byte>(c));
+    }
+    const Rgba colour = PreviewColour(static_cast<std::uint8_t>(i));
+    for (const std::uint8_t c : {colour.red, colour.green, colour.blue}) {
+      const float value = c / 255.0f;
+      std::uint32_t bits;
+      std::memcpy(&bits, &value, 4);
+      PutBigEndian(bytes, bits, 4);
+    }
+    PutBigEndian(bytes, 2, 2);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<PaletteFormat> PaletteFormatOf(std::string_view file_name) {
@@ -81,6 +143,10 @@ std::optional<PaletteFormat> PaletteFormatOf(std::string_view file_name) {
   if (EqualIgnoringCase(extension, ".pal")) return PaletteFormat::kJasc;
   if (EqualIgnoringCase(extension, ".act")) return PaletteFormat::kAdobe;
   if (EqualIgnoringCase(extension, ".png")) return PaletteFormat::kSwatch;
+  if (EqualIgnoringCase(extension, ".hex")) return PaletteFormat::kHex;
+  if (EqualIgnoringCase(extension, ".ase")) {
+    return PaletteFormat::kSwatchExchange;
+  }
   return std::nullopt;
 }
 
@@ -94,6 +160,10 @@ std::vector<std::byte> PaletteFile(PaletteFormat format) {
       return AdobeTable();
     case PaletteFormat::kSwatch:
       return Swatch();
+    case PaletteFormat::kHex:
+      return HexList();
+    case PaletteFormat::kSwatchExchange:
+      return SwatchExchange();
   }
   return {};
 }

@@ -14,6 +14,9 @@ enum class PaletteFormat {
   kJasc,    // .pal: Paint Shop Pro, Aseprite and many pixel-art editors
   kAdobe,   // .act: Photoshop's colour table
   kSwatch,  // .png: 16 x 16 cells of 16 x 16 pixels, cell i in colour i
+  kHex,     // .hex: one rrggbb a line, as Lospec's palette list gives them
+  kSwatchExchange,  // .ase: Adobe Swatch Exchange (Photoshop, Illustrator,
+                    // Krita), not Aseprite's sprites of the same extension
 };
 
 // The format that `file_name`'s extension names (any case), if any.

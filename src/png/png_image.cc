@@ -11,6 +11,7 @@
 
 #include "failure/failure.h"
 #include "picture/palette.h"
+#include "png/block_vote.h"
 #include "png/picture_mark.h"
 #include "png/png_chunks.h"
 
@@ -73,120 +74,27 @@ int ScaleOf(const spng_ihdr& header) {
        "picture to that size first");
 }
 
-// Turns decoded rows into the picture's 320 x 200 pixels, each the colour
-// most of its block's pixels have. A pixel is a key: its index, or its
-// RGBA packed into 32 bits.
-class BlockReducer {
- public:
-  BlockReducer(PngPicture& picture, std::uint8_t depth)
-      : picture_(picture),
-        depth_(depth),
-        size_(static_cast<std::size_t>(picture.scale)),
-        keys_(size_ * size_ * kCanvasWidth) {}
-
-  void TakeRow(std::span<const std::uint8_t> row) {
-    if (size_ == 1 && (!picture_.indexed || depth_ == 8)) {
-      TakeWholeRow(row);
-      return;
-    }
-    std::uint32_t* keys = keys_.data() + filled_ * size_ * kCanvasWidth;
-    const std::size_t width = size_ * kCanvasWidth;
-    if (!picture_.indexed) {
-      for (std::size_t x = 0; x < width; ++x) {
-        std::memcpy(&keys[x], row.data() + 4 * x, 4);
-      }
-    } else {
-      const unsigned mask = (1u << depth_) - 1;
-      for (std::size_t x = 0; x < width; ++x) {
-        const std::size_t bit = x * depth_;
-        const auto shift = static_cast<unsigned>(8 - depth_ - bit % 8);
-        keys[x] = (unsigned{row[bit / 8]} >> shift) & mask;
-        if (keys[x] >= picture_.palette.size()) {
-          Fail(std::string(kDamaged) +
-               ": a pixel's index is outside its "
-               "palette");
-        }
-      }
-    }
-    if (++filled_ == size_) ReduceBlocks();
+// Unpacks a row of indices of `depth` bits, 1, 2 or 4, into bytes.
+void UnpackIndices(std::span<const std::uint8_t> row, std::uint8_t depth,
+                   std::span<std::uint8_t> indices) {
+  const unsigned mask = (1u << depth) - 1;
+  for (std::size_t x = 0; x < indices.size(); ++x) {
+    const std::size_t bit = x * depth;
+    const auto shift = static_cast<unsigned>(8 - depth - bit % 8);
+    indices[x] =
+        static_cast<std::uint8_t>((unsigned{row[bit / 8]} >> shift) & mask);
   }
+}
 
- private:
-  // A row of a picture of its own size, stored as it is.
-  void TakeWholeRow(std::span<const std::uint8_t> row) {
-    const std::size_t first = row_++ * kCanvasWidth;
-    if (!picture_.indexed) {
-      std::memcpy(&picture_.colours[first], row.data(), kCanvasWidth * 4);
-      return;
-    }
-    std::memcpy(&picture_.indices[first], row.data(), kCanvasWidth);
-    // With all 256 entries, every byte is an index of the palette.
-    if (picture_.palette.size() == 256) return;
-    for (std::size_t x = 0; x < kCanvasWidth; ++x) {
-      if (row[x] >= picture_.palette.size()) FailOutsidePalette();
-    }
+// Widens a row of 8-bit RGB into RGBA.
+void Widen(std::span<const std::uint8_t> row, std::span<std::uint8_t> wide) {
+  for (std::size_t x = 0; x < wide.size() / 4; ++x) {
+    wide[4 * x] = row[3 * x];
+    wide[4 * x + 1] = row[3 * x + 1];
+    wide[4 * x + 2] = row[3 * x + 2];
+    wide[4 * x + 3] = 255;
   }
-
-  [[noreturn]] static void FailOutsidePalette() {
-    Fail(std::string(kDamaged) + ": a pixel's index is outside its palette");
-  }
-
-  void ReduceBlocks() {
-    std::uint32_t block[kMaxScale * kMaxScale];
-    const std::size_t width = size_ * kCanvasWidth;
-    for (std::size_t bx = 0; bx < kCanvasWidth; ++bx) {
-      std::size_t n = 0;
-      for (std::size_t dy = 0; dy < size_; ++dy) {
-        for (std::size_t dx = 0; dx < size_; ++dx) {
-          block[n++] = keys_[dy * width + bx * size_ + dx];
-        }
-      }
-      Store(row_ * kCanvasWidth + bx, Commonest({block, n}));
-    }
-    filled_ = 0;
-    ++row_;
-  }
-
-  std::uint32_t Commonest(std::span<const std::uint32_t> block) {
-    if (std::all_of(block.begin(), block.end(),
-                    [&](std::uint32_t key) { return key == block[0]; })) {
-      return block[0];
-    }
-    ++picture_.mixed_blocks;
-    std::uint32_t best = block[0];
-    std::ptrdiff_t best_count = 0;
-    for (std::size_t i = 0; i < block.size(); ++i) {
-      // Each key is counted at its first place in reading order, so the
-      // first of equally common ones wins.
-      if (std::find(block.begin(), block.begin() + std::ptrdiff_t(i),
-                    block[i]) != block.begin() + std::ptrdiff_t(i)) {
-        continue;
-      }
-      const std::ptrdiff_t count =
-          std::count(block.begin() + std::ptrdiff_t(i), block.end(), block[i]);
-      if (count > best_count) {
-        best = block[i];
-        best_count = count;
-      }
-    }
-    return best;
-  }
-
-  void Store(std::size_t i, std::uint32_t key) {
-    if (picture_.indexed) {
-      picture_.indices[i] = static_cast<std::uint8_t>(key);
-    } else {
-      std::memcpy(&picture_.colours[i], &key, 4);
-    }
-  }
-
-  PngPicture& picture_;
-  std::uint8_t depth_;
-  std::size_t size_;
-  std::vector<std::uint32_t> keys_;  // `size_` rows of keys
-  std::size_t filled_ = 0;           // rows of them filled
-  std::size_t row_ = 0;              // the next row of the picture
-};
+}
 
 void ReadPalette(spng_ctx* png, PngPicture& picture) {
   spng_plte palette;
@@ -359,28 +267,33 @@ PngPicture DecodePng(std::span<const std::byte> file) {
   std::size_t size = 0;
   Check(spng_decoded_image_size(png, format, &size), kDamaged);
   const std::size_t row_bytes = size / header.height;
-  BlockReducer reducer(picture, header.bit_depth);
+  BlockVote vote(picture);
+  // A row in the vote's own form is decoded straight into its place; others
+  // are made into that form there.
+  const bool packed = picture.indexed && header.bit_depth < 8;
+  const auto take = [&](std::span<const std::uint8_t> row) {
+    const std::span<std::uint8_t> place = vote.Row();
+    if (widen) {
+      Widen(row, place);
+    } else if (packed) {
+      UnpackIndices(row, header.bit_depth, place);
+    } else if (row.data() != place.data()) {
+      std::memcpy(place.data(), row.data(), place.size());
+    }
+    vote.Done();
+  };
   if (header.interlace_method == SPNG_INTERLACE_NONE) {
     // Row by row, so that a large preview never takes much memory.
     Check(spng_decode_image(png, nullptr, 0, format,
                             flags | SPNG_DECODE_PROGRESSIVE),
           kDamaged);
-    std::vector<std::uint8_t> row(row_bytes);
-    std::vector<std::uint8_t> wide(widen ? header.width * std::size_t{4} : 0);
+    std::vector<std::uint8_t> row(widen || packed ? row_bytes : 0);
     for (std::uint32_t y = 0; y < header.height; ++y) {
-      const int error = spng_decode_row(png, row.data(), row.size());
+      const std::span<std::uint8_t> into =
+          widen || packed ? std::span(row) : vote.Row();
+      const int error = spng_decode_row(png, into.data(), into.size());
       if (error != SPNG_EOI) Check(error, kDamaged);
-      if (!widen) {
-        reducer.TakeRow(row);
-        continue;
-      }
-      for (std::size_t x = 0; x < header.width; ++x) {
-        wide[4 * x] = row[3 * x];
-        wide[4 * x + 1] = row[3 * x + 1];
-        wide[4 * x + 2] = row[3 * x + 2];
-        wide[4 * x + 3] = 255;
-      }
-      reducer.TakeRow(wide);
+      take(into);
     }
   } else {
     // The passes of an interlaced picture each cover the whole of it.
@@ -388,7 +301,7 @@ PngPicture DecodePng(std::span<const std::byte> file) {
     Check(spng_decode_image(png, image.data(), image.size(), format, flags),
           kDamaged);
     for (std::size_t y = 0; y < header.height; ++y) {
-      reducer.TakeRow(std::span(image).subspan(y * row_bytes, row_bytes));
+      take(std::span(image).subspan(y * row_bytes, row_bytes));
     }
   }
   return picture;

@@ -36,6 +36,7 @@ struct PngPicture {
   // first of them in reading order on a tie.
   int scale = 1;
   std::size_t mixed_blocks = 0;  // blocks that were not of one colour
+  std::size_t outvoted = 0;      // their pixels of another colour than won
   // Every pixel's alpha is 255, as the file's kind says (colours with no
   // alpha and no colour key); false where only the pixels could tell.
   bool opaque = false;

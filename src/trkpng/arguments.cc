@@ -1,6 +1,7 @@
 #include "trkpng/arguments.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "palette_files/palette_files.h"
 
@@ -11,7 +12,39 @@ namespace {
 std::string_view ValueWanted(std::string_view option) {
   if (option == "--scale") return "a number from 1 to 8";
   if (option == "--diff") return "the name of a .png file";
+  if (option == "--dither-strength") return "a number from 0 to 100";
+  if (option == "--background") return kBackgroundWanted;
   return "a file name";
+}
+
+// The colour table's rows when the table is asked for.
+constexpr std::size_t kColourRows = 20;
+
+DitherKind DitherOf(const std::string& value) {
+  if (value == "ordered") return DitherKind::kOrdered;
+  throw UsageError{
+      "--dither is error diffusion, or --dither=ordered a "
+      "pattern, not \"" +
+      value + "\""};
+}
+
+int StrengthOf(const std::string& value) {
+  const bool number = !value.empty() && value.size() <= 3 &&
+                      value.find_first_not_of("0123456789") == value.npos;
+  if (!number || std::stoi(value) > 100) {
+    throw UsageError{"--dither-strength needs a number from 0 to 100, not \"" +
+                     value + "\""};
+  }
+  return std::stoi(value);
+}
+
+std::uint8_t BackgroundOf(const std::string& value) {
+  const std::optional<std::uint8_t> entry = BackgroundEntry(value);
+  if (!entry) {
+    throw UsageError{"--background needs " + std::string(kBackgroundWanted) +
+                     ", not \"" + value + "\""};
+  }
+  return *entry;
 }
 
 int ScaleOf(const std::string& value) {
@@ -36,7 +69,17 @@ Request CheckRequest(const std::vector<std::string>& words) {
   return request;
 }
 
-void Check(const Request& request, bool scale_given) {
+// The first option for an import that the request holds, if any.
+const char* ImportOption(const Request& request, bool strength_given) {
+  if (request.dither != DitherKind::kNone) return "--dither";
+  if (strength_given) return "--dither-strength";
+  if (request.background) return "--background";
+  if (request.colour_rows > 0) return "--colours";
+  if (request.keep_indices) return "--keep-indices";
+  return nullptr;
+}
+
+void Check(const Request& request, bool scale_given, bool strength_given) {
   const auto count = [&](auto test) {
     return std::count_if(request.inputs.begin(), request.inputs.end(), test);
   };
@@ -72,14 +115,24 @@ void Check(const Request& request, bool scale_given) {
         "--scale is for a preview or --diff, and no .trk or .cel "
         "file is named"};
   }
-  if ((request.dither || request.keep_indices) && imports == 0) {
-    throw UsageError{
-        std::string(request.dither ? "--dither" : "--keep-indices") +
-        " is for an import, and no .png file is named"};
+  if (const char* option = ImportOption(request, strength_given);
+      option != nullptr && imports == 0) {
+    throw UsageError{std::string(option) +
+                     " is for an import, and no .png file is named"};
+  }
+  if (strength_given && request.dither == DitherKind::kNone) {
+    throw UsageError{"--dither-strength goes with --dither"};
   }
 }
 
 }  // namespace
+
+ImportOptions ImportOptionsOf(const Request& request) {
+  return {.dither = request.dither,
+          .dither_strength = request.dither_strength,
+          .background = request.background.value_or(0),
+          .keep_indices = request.keep_indices};
+}
 
 Request ParseArguments(const std::vector<std::string>& words) {
   Request request;
@@ -95,6 +148,7 @@ Request ParseArguments(const std::vector<std::string>& words) {
 
   bool options_end = false;
   std::optional<std::string> scale;
+  std::optional<std::string> strength;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     // The value of an option, given as "--name VALUE" or "--name=VALUE".
@@ -119,7 +173,13 @@ Request ParseArguments(const std::vector<std::string>& words) {
     } else if (word == "--") {
       options_end = true;
     } else if (word == "--dither") {
-      request.dither = true;
+      request.dither = DitherKind::kFloydSteinberg;
+    } else if (word.starts_with("--dither=")) {
+      request.dither = DitherOf(word.substr(9));
+    } else if (word == "--colours") {
+      request.colour_rows = kColourRows;
+    } else if (word == "--colours=all") {
+      request.colour_rows = std::numeric_limits<std::size_t>::max();
     } else if (word == "--keep-indices") {
       request.keep_indices = true;
     } else if (word == "--force") {
@@ -128,6 +188,10 @@ Request ParseArguments(const std::vector<std::string>& words) {
       request.quiet = true;
     } else if (auto value = value_of("--scale")) {
       scale = *value;
+    } else if (auto strength_value = value_of("--dither-strength")) {
+      strength = *strength_value;
+    } else if (auto background = value_of("--background")) {
+      request.background = BackgroundOf(*background);
     } else if (auto output = value_of("-o")) {
       request.output = *output;
     } else if (auto long_output = value_of("--output")) {
@@ -136,8 +200,10 @@ Request ParseArguments(const std::vector<std::string>& words) {
       request.diff = *diff;
     } else if (auto palette = value_of("--palette")) {
       if (!PaletteFormatOf(*palette)) {
-        throw UsageError{*palette +
-                         ": a palette is a .gpl, .pal, .act or .png file"};
+        throw UsageError{
+            *palette +
+            ": a palette is a .gpl, .pal, .act, .png, .hex or .ase "
+            "file"};
       }
       request.palettes.push_back(*palette);
     } else {
@@ -145,7 +211,8 @@ Request ParseArguments(const std::vector<std::string>& words) {
     }
   }
   if (scale) request.scale = ScaleOf(*scale);
-  Check(request, scale.has_value());
+  if (strength) request.dither_strength = StrengthOf(*strength);
+  Check(request, scale.has_value(), strength.has_value());
   return request;
 }
 

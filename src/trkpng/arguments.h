@@ -1,10 +1,14 @@
 #ifndef CRCSMTH_TRKPNG_ARGUMENTS_H_
 #define CRCSMTH_TRKPNG_ARGUMENTS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "colour/dither.h"
+#include "import/import.h"
 #include "outputs/file_kinds.h"
 
 namespace crcsmth {
@@ -17,7 +21,12 @@ struct Request {
   std::optional<std::string> diff;    // --diff: the change picture's file
   std::vector<std::string> palettes;  // --palette: files to write
   int scale = 1;
-  bool dither = false;
+  DitherKind dither = DitherKind::kNone;  // --dither, --dither=ordered
+  int dither_strength = kDefaultDitherStrength;
+  std::optional<std::uint8_t> background;  // --background: an entry
+  // --colours: the table of what each colour became, of at most this many
+  // rows (--colours=all: every row); 0 for none.
+  std::size_t colour_rows = 0;
   bool keep_indices = false;
   bool force = false;  // an output may replace a drawing or another track
   bool quiet = false;  // no notes, only errors
@@ -31,6 +40,9 @@ struct Request {
 struct UsageError {
   std::string reason;
 };
+
+// The options of an import that `request` asks for.
+ImportOptions ImportOptionsOf(const Request& request);
 
 // Takes the command line apart. "--check [FOLDER]" asks for nothing else:
 // the folder is the one word beside it, "." where there is none. Throws

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "failure/failure.h"
+#include "import/colour_table.h"
 #include "import/diff_picture.h"
 #include "import/import.h"
 #include "palette_files/palette_files.h"
@@ -111,9 +112,9 @@ void Session::Preview(const Input& input, const InputFile& file,
 
 void Session::Import(const Input& input, const InputFile& file,
                      const std::string& output) {
-  const ImportResult imported = ImportPng(
-      ReadPngParts(file),
-      {.dither = request_.dither, .keep_indices = request_.keep_indices});
+  const std::vector<std::byte> png = ReadPngParts(file);
+  const ImportOptions options = ImportOptionsOf(request_);
+  const ImportResult imported = ImportPng(png, options);
   // Every output is checked before any is written: a picture of changes
   // that may not be replaced keeps the track from being written too.
   std::vector<std::byte> diff;
@@ -144,6 +145,13 @@ void Session::Import(const Input& input, const InputFile& file,
     }
     for (const std::string& note : ImportNotes(imported)) {
       report_.Say(input.name + ": " + note);
+    }
+  }
+  if (request_.colour_rows > 0) {
+    const ColourTable table = MakeColourTable(png, options, imported);
+    for (const std::string& line :
+         ColourTableLines(table, request_.colour_rows)) {
+      report_.Say(input.name + ": " + line);
     }
   }
 }

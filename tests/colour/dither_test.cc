@@ -1,5 +1,7 @@
-// Dithering over a decoded picture: colours the game has stay as they are,
-// and a gradient keeps its average colour where plain matching cannot.
+// Dithering over a decoded picture, of both kinds: colours the game has, or
+// has within a just noticeable difference, stay as they are; a gradient
+// keeps its average colour where plain matching cannot; the strength says
+// how much of what a pixel misses is passed on; the pattern repeats.
 #include "colour/dither.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "colour/palette_match.h"
 #include "png/png_image.h"
 
@@ -16,6 +19,8 @@ namespace {
 
 constexpr std::size_t kPixels = 64000;
 constexpr std::size_t kTrackPixels = 57600;
+constexpr DitherKind kKinds[] = {DitherKind::kFloydSteinberg,
+                                 DitherKind::kOrdered};
 
 // An opaque RGB picture of `colour_at(i)` for each pixel i.
 template <typename ColourAt>
@@ -35,10 +40,34 @@ struct Dithered {
   ChangeCounts counts;
 };
 
-Dithered Dither(const PngPicture& picture) {
+Dithered Dither(const PngPicture& picture,
+                DitherKind kind = DitherKind::kFloydSteinberg,
+                int strength = 100) {
   Dithered dithered;
-  dithered.counts = DitherColours(picture, dithered.pixels, dithered.changes);
+  dithered.counts = DitherColours(picture, kind, strength, 0, dithered.pixels,
+                                  dithered.changes);
   return dithered;
+}
+
+// Each pixel's nearest entry, as a plain import gives it.
+std::vector<std::uint8_t> Plain(const PngPicture& picture) {
+  PaletteMatcher matcher;
+  std::vector<std::uint8_t> plain(kTrackPixels);
+  for (std::size_t i = 0; i < kTrackPixels; ++i) {
+    plain[i] = matcher.MatchColour(picture.colours[6400 + i]).entry;
+  }
+  return plain;
+}
+
+// A gradient from a dull green to a pale yellow green, neither in the
+// palette, along the rows.
+PngPicture Gradient() {
+  return RgbPicture([](std::size_t i) {
+    const double t = static_cast<double>(i % 320) / 319;
+    return Rgba{static_cast<std::uint8_t>(40 + 150 * t),
+                static_cast<std::uint8_t>(110 + 110 * t),
+                static_cast<std::uint8_t>(30 + 20 * t), 255};
+  });
 }
 
 // A picture in the game's colours comes out as those very colours: its
@@ -49,19 +78,45 @@ TEST(DitherTest, GameColoursStayAsTheyAre) {
   for (auto& index : indices) index = static_cast<std::uint8_t>(random());
   const PngPicture picture =
       RgbPicture([&](std::size_t i) { return PreviewColour(indices[i]); });
-  const Dithered dithered = Dither(picture);
-  for (std::size_t i = 0; i < kTrackPixels; ++i) {
-    ASSERT_EQ(PreviewColour(dithered.pixels[i]),
-              PreviewColour(indices[6400 + i]))
-        << i;
+  for (const DitherKind kind : kKinds) {
+    const Dithered dithered = Dither(picture, kind);
+    for (std::size_t i = 0; i < kTrackPixels; ++i) {
+      ASSERT_EQ(PreviewColour(dithered.pixels[i]),
+                PreviewColour(indices[6400 + i]))
+          << i;
+    }
+    EXPECT_EQ(dithered.counts.changed, 0u);
+    EXPECT_EQ(dithered.counts.noticeable, 0u);
   }
-  EXPECT_EQ(dithered.counts.changed, 0u);
-  EXPECT_EQ(dithered.counts.noticeable, 0u);
+}
+
+// Flat colour within a just noticeable difference of an entry takes that
+// entry, pixel for pixel, though the sky's gradient above it passes error
+// down: the flat areas of the benchmark's picture, with both kinds.
+TEST(DitherTest, ColoursWithinANoticeableDifferenceTakeTheirEntry) {
+  const bench::Pixels flat = bench::FlatAreas();
+  const PngPicture picture = RgbPicture([&](std::size_t i) { return flat[i]; });
+  const std::vector<std::uint8_t> plain = Plain(picture);
+  PaletteMatcher matcher;
+  for (const DitherKind kind : kKinds) {
+    const Dithered dithered = Dither(picture, kind);
+    std::size_t near = 0;
+    std::size_t dots = 0;
+    for (std::size_t i = 0; i < kTrackPixels; ++i) {
+      const Match match = matcher.MatchColour(flat[6400 + i]);
+      if (match.squared_distance > kNoticeableDistance * kNoticeableDistance) {
+        continue;
+      }
+      ++near;
+      if (dithered.pixels[i] != plain[i]) ++dots;
+    }
+    EXPECT_GT(near, kTrackPixels / 2);
+    EXPECT_EQ(dots, 0u) << static_cast<int>(kind);
+  }
 }
 
 // How far, on average over the columns, the mean light of each column of
-// the track rows is from the drawing's, for a horizontal gradient between
-// two colours the game does not have.
+// the track rows is from the drawing's, for a gradient along the rows.
 double ColumnError(const std::vector<std::uint8_t>& pixels,
                    const PngPicture& drawing) {
   const auto light = [](Rgba colour, std::size_t c) {
@@ -81,20 +136,9 @@ double ColumnError(const std::vector<std::uint8_t>& pixels,
 }
 
 TEST(DitherTest, GradientKeepsItsAverageColour) {
-  // From a dull green to a pale yellow green, neither in the palette.
-  const PngPicture picture = RgbPicture([](std::size_t i) {
-    const double t = static_cast<double>(i % 320) / 319;
-    return Rgba{static_cast<std::uint8_t>(40 + 150 * t),
-                static_cast<std::uint8_t>(110 + 110 * t),
-                static_cast<std::uint8_t>(30 + 20 * t), 255};
-  });
-  PaletteMatcher matcher;
-  std::vector<std::uint8_t> plain(kTrackPixels);
-  for (std::size_t i = 0; i < kTrackPixels; ++i) {
-    plain[i] = matcher.MatchColour(picture.colours[6400 + i]).entry;
-  }
+  const PngPicture picture = Gradient();
   const Dithered dithered = Dither(picture);
-  const double plain_error = ColumnError(plain, picture);
+  const double plain_error = ColumnError(Plain(picture), picture);
   const double dithered_error = ColumnError(dithered.pixels, picture);
   EXPECT_LT(dithered_error, 0.025);
   EXPECT_GT(plain_error, 5 * dithered_error);
@@ -107,6 +151,63 @@ TEST(DitherTest, GradientKeepsItsAverageColour) {
   }
   EXPECT_EQ(dithered.counts.changed, marked);
   EXPECT_EQ(dithered.counts.noticeable, noticeable);
+}
+
+// The pattern gives every 4 x 4 pixels of a flat colour the same mix,
+// whose light on average is the colour's, far nearer than any one entry.
+TEST(DitherTest, PatternRepeatsAndMixesToTheColour) {
+  const Rgba colour{120, 150, 70, 255};  // 13 from the nearest entry
+  const PngPicture picture = RgbPicture([&](std::size_t) { return colour; });
+  const Dithered dithered = Dither(picture, DitherKind::kOrdered);
+  const std::array<double, 3> wanted = {
+      LinearOf(colour.red), LinearOf(colour.green), LinearOf(colour.blue)};
+  std::array<double, 3> mean{};
+  std::vector<std::uint8_t> entries;
+  for (std::size_t y = 0; y < 4; ++y) {
+    for (std::size_t x = 0; x < 4; ++x) {
+      const std::uint8_t entry = dithered.pixels[y * 320 + x];
+      entries.push_back(entry);
+      const Rgba shown = PreviewColour(entry);
+      mean[0] += LinearOf(shown.red) / 16;
+      mean[1] += LinearOf(shown.green) / 16;
+      mean[2] += LinearOf(shown.blue) / 16;
+    }
+  }
+  for (std::size_t i = 0; i < kTrackPixels; ++i) {
+    ASSERT_EQ(dithered.pixels[i],
+              dithered.pixels[i % 320 % 4 + i / 320 % 4 * 320])
+        << i;
+  }
+  const Lab mixed = LabOfLinear(mean[0], mean[1], mean[2]);
+  const Lab drawn = LabOfLinear(wanted[0], wanted[1], wanted[2]);
+  PaletteMatcher matcher;
+  const Match nearest = matcher.MatchColour(colour);
+  EXPECT_LT(SquaredDistance(mixed, drawn), nearest.squared_distance / 16);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_GE(std::unique(entries.begin(), entries.end()) - entries.begin(), 2);
+}
+
+// At strength 0 nothing is passed on or mixed in: each pixel takes its
+// nearest entry. Between that and all, fewer pixels of a flat colour near
+// an entry leave it the less is passed on.
+TEST(DitherTest, StrengthSaysHowMuchIsPassedOn) {
+  const PngPicture gradient = Gradient();
+  const std::vector<std::uint8_t> plain = Plain(gradient);
+  const Rgba road{96, 96, 100, 255};  // 2.4 from a grey
+  const PngPicture flat = RgbPicture([&](std::size_t) { return road; });
+  const std::uint8_t grey = Plain(flat)[0];
+  for (const DitherKind kind : kKinds) {
+    EXPECT_EQ(Dither(gradient, kind, 0).pixels, plain);
+    std::vector<std::size_t> dots;
+    for (const int strength : {100, 50}) {
+      const Dithered dithered = Dither(flat, kind, strength);
+      dots.push_back(static_cast<std::size_t>(
+          std::count_if(dithered.pixels.begin(), dithered.pixels.end(),
+                        [&](std::uint8_t entry) { return entry != grey; })));
+    }
+    EXPECT_GT(dots[0], kTrackPixels / 20) << static_cast<int>(kind);
+    EXPECT_LT(dots[1], dots[0] * 3 / 4) << static_cast<int>(kind);
+  }
 }
 
 }  // namespace

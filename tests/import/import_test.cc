@@ -12,6 +12,7 @@
 #include "bench_pictures.h"
 #include "colour/formula_match.h"
 #include "colour/palette_match.h"
+#include "import/colour_table.h"
 #include "import/diff_picture.h"
 #include "picture/canvas.h"
 #include "png/png_image.h"
@@ -86,6 +87,60 @@ TEST(ImportTest, TransparentEntryOfTheGamesPaletteIsBlackAndSaidSo) {
                 "blended over black",
                 "rows 0 to 19 are not part of a track image and were left "
                 "out, with what is drawn there"}));
+}
+
+// An indexed PNG in the game's palette with a tRNS chunk, as indexed-mode
+// editors write one for index 0, goes through matching: every index whose
+// colour is its own default colour keeps its number, black 16 and 248 and
+// white 31 among them, and index 0, transparent, is the background.
+TEST(ImportTest, IndicesKeepTheirNumbersWhereTheirColoursAre) {
+  const std::uint8_t used[] = {0, 16, 31, 248, 7, 200};
+  std::vector<std::uint8_t> indices(kPixels);
+  for (std::size_t i = 6400; i < kPixels; ++i) indices[i] = used[i % 6];
+  PngToMake png = Indexed(indices);
+  png.palette_alpha = {0};
+  const ImportResult result = Import(EncodePng(png));
+  EXPECT_EQ(result.pixels, TrackRows(indices));
+  EXPECT_EQ(result.changed, 0u);
+  EXPECT_EQ(result.transparent, kTrackPixels / 6);
+  EXPECT_TRUE(result.moves.empty());
+  // With a background, the transparent ones take it; the others stay.
+  const ImportResult on_blue = Import(EncodePng(png), {.background = 1});
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(on_blue.pixels[i], indices[6400 + i] == 0 ? 1 : indices[6400 + i])
+        << i;
+  }
+}
+
+// In a palette of another order, an index whose colour is another entry's
+// takes that entry, and the notes say how many pixels of which index did,
+// the most first: three one by one, the others together.
+TEST(ImportTest, IndicesOfAnotherOrderTakeTheirColoursEntries) {
+  std::vector<std::uint8_t> palette = GamePalette();
+  for (const auto& [a, b] : {std::pair{1, 9}, std::pair{2, 10}}) {
+    std::swap_ranges(palette.begin() + 3 * a, palette.begin() + 3 * a + 3,
+                     palette.begin() + 3 * b);
+  }
+  std::vector<std::uint8_t> indices(kPixels, 7);
+  const std::pair<std::uint8_t, std::size_t> runs[] = {
+      {1, 100}, {9, 50}, {2, 30}, {10, 20}};
+  std::size_t at = 6400;
+  for (const auto& [index, count] : runs) {
+    std::fill_n(indices.begin() + std::ptrdiff_t(at), count, index);
+    at += count;
+  }
+  const ImportResult result = Import(EncodePng(Indexed(indices, palette)));
+  EXPECT_EQ(result.pixels[0], 9);
+  EXPECT_EQ(result.pixels[100], 1);
+  EXPECT_EQ(result.pixels[200], 7);
+  EXPECT_EQ(result.changed, 0u);
+  EXPECT_EQ(ImportNotes(result),
+            (std::vector<std::string>{
+                "100 pixels of index 1 took index 9, the same colour",
+                "50 pixels of index 9 took index 1, the same colour",
+                "30 pixels of index 2 took index 10, the same colour",
+                "20 more pixels of 1 other index took another index of the "
+                "same colour"}));
 }
 
 // A tRNS chunk shorter than the palette leaves the entries after it opaque.
@@ -230,6 +285,104 @@ TEST(ImportTest, ChangesAreGradedByDistance) {
   EXPECT_EQ(result.noticeable, kTrackPixels / 2);
 }
 
+// The table of what each colour became: a row for each colour and entry,
+// the most pixels first, then by colour, and each pixel in its row; a
+// colour that is an entry's under a usual scaling is 0 away.
+TEST(ColourTableTest, TellsWhatEachColourBecame) {
+  std::vector<std::uint8_t> rgb = GradedRgb();
+  for (std::size_t i = 6400; i < 6400 + 8; ++i) {
+    std::copy_n(kGradedColours[3].begin(), 3,
+                rgb.begin() + static_cast<std::ptrdiff_t>(3 * i));
+  }
+  const std::string png = EncodePng({.samples = rgb});
+  const ImportResult result = Import(png);
+  const ColourTable table = MakeColourTable(BytesOf(png), {}, result);
+  EXPECT_EQ(ColourTableLines(table, 20),
+            (std::vector<std::string>{"#78C81E 14406 -> 2 #00AA00 20.4",
+                                      "#0000A8 14398 -> 1 #0000AA 0.0",
+                                      "#5A5A5A 14398 -> 8 #555555 2.1",
+                                      "#606064 14398 -> 23 #616161 2.4"}));
+  EXPECT_EQ(ColourTableLines(table, 2).back(),
+            "2 more rows: --colours=all lists every one");
+  std::vector<std::size_t> counted(table.rows.size());
+  for (std::size_t i = 0; i < kTrackPixels; ++i) {
+    const ColourRow& row = table.rows[table.row_of_pixel[i]];
+    EXPECT_EQ(row.entry, result.pixels[i]) << i;
+    ++counted[table.row_of_pixel[i]];
+  }
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    EXPECT_EQ(counted[row], table.rows[row].count) << row;
+  }
+}
+
+// Dithering spreads one colour over several entries: a row for each.
+TEST(ColourTableTest, DitheredColourHasARowForEachEntry) {
+  const std::string png = EncodePng(Flat(120, 150, 70));
+  const ImportOptions options{.dither = DitherKind::kOrdered};
+  const ImportResult result = Import(png, options);
+  const ColourTable table = MakeColourTable(BytesOf(png), options, result);
+  ASSERT_GE(table.rows.size(), 2u);
+  std::size_t total = 0;
+  for (const ColourRow& row : table.rows) {
+    EXPECT_EQ(HexColour(row.colour), "#789646");
+    total += row.count;
+  }
+  EXPECT_EQ(total, kTrackPixels);
+}
+
+struct BackgroundCase {
+  const char* name;
+  const char* text;
+  std::optional<std::uint8_t> entry;
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
+
+const BackgroundCase kBackgroundCases[] = {
+    {"index", "5", 5},
+    {"index_zero", "0", 0},
+    {"last_index", "255", 255},
+    {"index_past_the_palette", "256", std::nullopt},
+    {"colour", "AA00AA", 5},
+    {"colour_with_a_hash", "#aa00aa", 5},
+    {"colour_near_an_entry", "#0000AB", 1},
+    {"black_is_its_lowest_entry", "000000", 0},
+    {"three_digits", "#FFF", std::nullopt},
+    {"a_word", "red", std::nullopt},
+    {"nothing", "", std::nullopt},
+    {"negative", "-1", std::nullopt},
+};
+
+class BackgroundTest : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(BackgroundTest, NamesAnEntry) {
+  EXPECT_EQ(BackgroundEntry(GetParam().text), GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, BackgroundTest,
+                         ::testing::ValuesIn(kBackgroundCases),
+                         testing::RowName());
+
+// Transparent pixels become the background, its very index, and partly
+// transparent ones are blended over its colour; the note names it.
+TEST(ImportTest, TransparentPixelsBecomeTheBackground) {
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    const auto alpha = static_cast<std::uint8_t>(i % 2 ? 0 : 128);
+    rgba.insert(rgba.end(), {255, 255, 255, alpha});
+  }
+  const std::string png = EncodePng({.colour_type = 6, .samples = rgba});
+  const ImportResult black = Import(png, {.background = 16});
+  EXPECT_EQ(black.pixels[1], 16);
+  EXPECT_EQ(black.pixels[0], 25);  // half white over black is a grey
+  const ImportResult green = Import(png, {.background = 2});
+  EXPECT_EQ(green.pixels[1], 2);
+  EXPECT_EQ(ImportNotes(green)[1],
+            "57600 pixels were transparent or partly transparent, and so "
+            "blended over the background, index 2 (#00AA00)");
+  EXPECT_NE(green.pixels[0], black.pixels[0]);
+}
+
 // The benchmark's photo, nearly every pixel a colour of its own: each
 // pixel takes the entry the formula gives in higher precision.
 TEST(ImportTest, PhotoTakesTheFormulasNearestEntries) {
@@ -279,20 +432,49 @@ TEST(ImportTest, MixedBlocksTakeTheirCommonestColour) {
   indices[top + 4] = 6;
   indices[top + kWidth + 4] = 7;
   indices[top + kWidth + 5] = 7;
-  PngToMake png = Indexed(indices);
-  png.width = 640;
-  png.height = 400;
-  const ImportResult result = Import(EncodePng(png));
-  EXPECT_EQ(result.scale, 2);
-  EXPECT_EQ(result.mixed_blocks, 3u);
-  EXPECT_EQ(result.pixels[0], 4);
-  EXPECT_EQ(result.pixels[1], 1);
-  EXPECT_EQ(result.pixels[2], 7);
-  EXPECT_EQ(result.pixels[3], 1);
-  EXPECT_EQ(ImportNotes(result).back(),
-            "read as a preview at 2 times the size: 3 blocks of 2 x 2 pixels "
-            "were not of one colour and took the colour most of their pixels "
-            "have");
+  // The same as indices, and as colours.
+  PngToMake indexed = Indexed(indices);
+  PngToMake rgb{.samples = testing::Rgb(indices, GamePalette())};
+  for (PngToMake* png : {&indexed, &rgb}) {
+    png->width = 640;
+    png->height = 400;
+    const ImportResult result = Import(EncodePng(*png));
+    EXPECT_EQ(result.scale, 2);
+    EXPECT_EQ(result.mixed_blocks, 3u);
+    EXPECT_EQ(result.outvoted, 1u + 2u + 2u);
+    EXPECT_EQ(result.pixels[0], 4);
+    EXPECT_EQ(result.pixels[1], 1);
+    EXPECT_EQ(result.pixels[2], 7);
+    EXPECT_EQ(result.pixels[3], 1);
+    EXPECT_EQ(ImportNotes(result).back(),
+              "read as a preview at 2 times the size: 3 blocks of 2 x 2 "
+              "pixels were not of one colour and took the colour most of "
+              "their pixels have, so 5 drawn pixels were outvoted; draw on a "
+              "picture of 320 x 200 to keep every pixel");
+  }
+}
+
+// At every scale, blocks of a few colours at random give the same votes
+// read as indices, a byte each, and as colours: the two ways of counting.
+TEST(ImportTest, IndicesAndColoursVoteAlike) {
+  for (const std::uint32_t scale : {3u, 5u, 8u}) {
+    std::mt19937 random(scale);
+    std::vector<std::uint8_t> indices(320 * scale * 200 * scale);
+    for (auto& index : indices) index = static_cast<std::uint8_t>(random() % 3);
+    PngToMake indexed = Indexed(indices);
+    PngToMake rgb{.samples = testing::Rgb(indices, GamePalette())};
+    std::vector<ImportResult> results;
+    for (PngToMake* png : {&indexed, &rgb}) {
+      png->width = 320 * scale;
+      png->height = 200 * scale;
+      results.push_back(Import(EncodePng(*png)));
+    }
+    EXPECT_EQ(results[0].pixels, results[1].pixels) << scale;
+    EXPECT_EQ(results[0].mixed_blocks, results[1].mixed_blocks) << scale;
+    EXPECT_GT(results[0].mixed_blocks, 63900u) << scale;
+    EXPECT_EQ(results[0].outvoted, results[1].outvoted) << scale;
+    EXPECT_GT(results[0].outvoted, 64000u * scale * scale / 3) << scale;
+  }
 }
 
 TEST(HoldsOnlyATrackTest, TellsPreviewsFromDrawings) {

@@ -3,6 +3,8 @@
 // program writes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -105,16 +107,94 @@ Colours ReadSwatch(const std::string& bytes) {
   return colours;
 }
 
+// One rrggbb line for each colour, in small letters, each ended by LF.
+Colours ReadHex(const std::string& text) {
+  Colours colours;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line.size(), 6u) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789abcdef"), std::string::npos)
+        << line;
+    for (std::size_t i = 0; i < 6; i += 2) {
+      colours.push_back(static_cast<std::uint8_t>(
+          std::stoul(line.substr(i, 2), nullptr, 16)));
+    }
+  }
+  EXPECT_TRUE(text.ends_with("\n"));
+  return colours;
+}
+
+// Reads big-endian numbers of an Adobe Swatch Exchange file in turn.
+class SwatchReader {
+ public:
+  explicit SwatchReader(const std::string& bytes) : bytes_(bytes) {}
+
+  std::uint32_t Number(int size) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) {
+      if (at_ >= bytes_.size()) {
+        ADD_FAILURE() << "the file ends early";
+        return 0;
+      }
+      value = value << 8 | static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    return value;
+  }
+  std::string Text(std::size_t size) {
+    const std::string text = bytes_.substr(at_, size);
+    at_ += size;
+    return text;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+// "ASEF", version 1.0, the count of blocks; each a colour block (type 1)
+// whose length covers its name (UTF-16 with a closing zero), the model
+// "RGB ", three floats from 0 to 1 and the colour's kind.
+Colours ReadSwatchExchange(const std::string& bytes) {
+  SwatchReader reader(bytes);
+  EXPECT_EQ(reader.Text(4), "ASEF");
+  EXPECT_EQ(reader.Number(2), 1u);
+  EXPECT_EQ(reader.Number(2), 0u);
+  const std::uint32_t blocks = reader.Number(4);
+  Colours colours;
+  for (std::uint32_t block = 0; block < blocks; ++block) {
+    EXPECT_EQ(reader.Number(2), 1u);
+    const std::uint32_t length = reader.Number(4);
+    const std::uint32_t units = reader.Number(2);
+    std::string name;
+    for (std::uint32_t i = 0; i < units; ++i) {
+      name += static_cast<char>(reader.Number(2));
+    }
+    EXPECT_EQ(name, "Index " + std::to_string(block) + std::string(1, '\0'));
+    EXPECT_EQ(reader.Text(4), "RGB ");
+    for (int c = 0; c < 3; ++c) {
+      const float value = std::bit_cast<float>(reader.Number(4));
+      EXPECT_GE(value, 0.0f);
+      EXPECT_LE(value, 1.0f);
+      colours.push_back(static_cast<std::uint8_t>(std::lround(value * 255)));
+    }
+    EXPECT_EQ(reader.Number(2), 2u);  // a plain colour
+    EXPECT_EQ(length, 2 + 2 * units + 4 + 12 + 2);
+  }
+  EXPECT_TRUE(reader.AtEnd());
+  return colours;
+}
+
 struct FormatCase {
   const char* file;
   Colours (*read)(const std::string&);
 };
 
 const FormatCase kFormats[] = {
-    {"snailrun.gpl", ReadGimp},
-    {"snailrun.pal", ReadJasc},
-    {"snailrun.act", ReadAdobe},
-    {"snailrun.png", ReadSwatch},
+    {"snailrun.gpl", ReadGimp},  {"snailrun.pal", ReadJasc},
+    {"snailrun.act", ReadAdobe}, {"snailrun.png", ReadSwatch},
+    {"snailrun.hex", ReadHex},   {"snailrun.ase", ReadSwatchExchange},
 };
 
 TEST(PaletteFilesTest, EachFormatGivesBackTheGamesColours) {

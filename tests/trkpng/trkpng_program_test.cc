@@ -522,6 +522,16 @@ const UsageCase kUsageCases[] = {
     {"scale_of_nothing", {"a.trk", "--scale"}},
     {"scale_for_an_import", {"--scale=2", "a.png"}},
     {"keep_indices_for_a_preview", {"--keep-indices", "a.trk"}},
+    {"dither_of_no_kind", {"--dither=wavy", "a.png"}},
+    {"ordered_dither_for_a_preview", {"--dither=ordered", "a.trk"}},
+    {"strength_above_100", {"--dither", "--dither-strength", "101", "a.png"}},
+    {"strength_not_a_number", {"--dither", "--dither-strength=lots", "a.png"}},
+    {"strength_without_dither", {"--dither-strength", "50", "a.png"}},
+    {"background_past_255", {"--background", "256", "a.png"}},
+    {"background_of_no_colour", {"--background", "#12345", "a.png"}},
+    {"background_for_a_preview", {"--background", "3", "a.trk"}},
+    {"colours_for_a_preview", {"--colours", "a.trk"}},
+    {"colours_of_a_few", {"--colours=5", "a.png"}},
     {"unknown_option", {"--colour", "a.trk"}},
 };
 

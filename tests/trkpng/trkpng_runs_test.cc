@@ -2,8 +2,10 @@
 // writes, several files at once, and never a drawing lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -352,6 +354,75 @@ TEST_F(TrkpngRunTest, QuietSilencesNotesButNotErrors) {
   fs::remove(At("in.trk"));
   EXPECT_EQ(Run({"-q", "in.png"}).err, "");
   EXPECT_NE(Run({"--quiet", "nothing.png"}).err, "");
+}
+
+// The table of what each colour became follows the notes on standard
+// error, the commonest first, 20 rows and a line for the rest, or every
+// row; standard output stays the track's alone, and -q leaves the table.
+TEST_F(TrkpngRunTest, ColourTableFollowsTheNotes) {
+  WriteBytes(At("in.png"), Drawing(15));
+  const RunResult run = Run({"--colours", "in.png", "-o", "A.trk"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.err.size();) {
+    const std::size_t end = run.err.find('\n', at);
+    lines.push_back(run.err.substr(at, end - at));
+    at = end + 1;
+  }
+  const std::string prefix = "trkpng: in.png: ";
+  ASSERT_EQ(lines.size(), 2u + 20u + 1u) << run.err;
+  EXPECT_NE(lines[0].find("pixels changed colour"), std::string::npos);
+  const std::regex row(
+      "#[0-9A-F]{6} [0-9]+ -> [0-9]+ #[0-9A-F]{6} [0-9]+\\.[0-9]");
+  for (std::size_t i = 2; i < 22; ++i) {
+    ASSERT_TRUE(lines[i].starts_with(prefix)) << lines[i];
+    EXPECT_TRUE(std::regex_match(lines[i].substr(prefix.size()), row))
+        << lines[i];
+  }
+  EXPECT_TRUE(lines[22].ends_with(" more rows: --colours=all lists every one"))
+      << lines[22];
+  // Every row of a drawing of 30 colours, and the track on standard output.
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t i = 0; i < 64000; ++i) {
+    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i % 30 * 8), 99, 33});
+  }
+  WriteBytes(At("few.png"), EncodePng({.samples = rgb}));
+  ExpectRuns({"-q", "few.png", "-o", "FEW.trk"});
+  const RunResult all = Run({"-q", "--colours=all", "few.png", "-o", "-"});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_TRUE(all.out == ReadBytes(At("FEW.trk")));
+  EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 30) << all.err;
+  EXPECT_EQ(all.err.find("changed colour"), std::string::npos);
+}
+
+// The kind and strength of dithering and the background reach the import.
+TEST_F(TrkpngRunTest, DitherAndBackgroundReachTheImport) {
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < 64000; ++i) {
+    const auto x = static_cast<std::uint8_t>(i % 320 * 255 / 319);
+    rgba.insert(rgba.end(), {x, 120, 60, i % 7 == 0 ? std::uint8_t{0} : x});
+  }
+  WriteBytes(At("in.png"), EncodePng({.colour_type = 6, .samples = rgba}));
+  const auto track = [&](std::vector<std::string> options) {
+    options.insert(options.end(), {"-q", "in.png", "-o", "-"});
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const std::string plain = track({});
+  const std::string diffused = track({"--dither"});
+  const std::string ordered = track({"--dither=ordered"});
+  EXPECT_NE(diffused, plain);
+  EXPECT_NE(ordered, plain);
+  EXPECT_NE(ordered, diffused);
+  EXPECT_EQ(track({"--dither", "--dither-strength=0"}), plain);
+  EXPECT_EQ(track({"--dither=ordered", "--dither-strength", "0"}), plain);
+  for (const char* background : {"13", "#FF55FF", "ff55ff"}) {
+    const std::string on = track({"--background", background});
+    for (std::size_t i = 6405; i < 64000; i += 7) {  // 6405 = 7 * 915
+      ASSERT_EQ(on[7 + i - 6400], 13) << background << " " << i;
+    }
+  }
 }
 
 TEST_F(TrkpngRunTest, DiffPictureIsWrittenAndReplacedButNoDrawing) {
