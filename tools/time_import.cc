@@ -37,7 +37,8 @@ double MedianMilliseconds(const std::vector<std::byte>& png,
 }  // namespace
 
 int main(int argc, char** argv) {
-  crcsmth::ImportOptions options;
+  // As the page imports, and trkpng without --diff.
+  crcsmth::ImportOptions options{.grade_changes = false};
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--dither") {

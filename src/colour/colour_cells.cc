@@ -23,7 +23,9 @@ volatile unsigned warmed_sum;
 
 void WarmColourCells() {
   warmed_sum = SumOfLines(kColourCellEntries) + SumOfLines(kColourCellSingle) +
-               SumOfLines(kColourCellFar) + SumOfLines(kColourCellPairsBefore) +
+               SumOfLines(kColourCellFar) + SumOfLines(kColourCellLarge) +
+               SumOfLines(kColourCellClear) +
+               SumOfLines(kColourCellPairsBefore) +
                SumOfLines(kColourCellPairs) + SumOfLines(kColourCellPairMasks) +
                SumOfLines(kColourCellQuadsBefore) +
                SumOfLines(kColourCellQuads) + SumOfLines(kColourCellQuadTakers);

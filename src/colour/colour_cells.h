@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "colour/colour_change.h"
 #include "png/png_image.h"
 
 // Set by the build to 1 where it carries the facts below.
@@ -64,6 +65,11 @@ inline constexpr unsigned kUnknownMark = 255;
 extern const std::uint8_t kColourCellEntries[kColourCellCount];
 extern const std::uint8_t kColourCellSingle[kColourCellCount / 8];
 extern const std::uint8_t kColourCellFar[kColourCellCount / 8];
+// Of the far cells, those whose every colour lies further than
+// kLargeDistance from every entry, and those whose every colour lies
+// within it of the entry it matches.
+extern const std::uint8_t kColourCellLarge[kColourCellCount / 8];
+extern const std::uint8_t kColourCellClear[kColourCellCount / 8];
 // For each block, how many pairs and quads come before it. For each pair,
 // its two entries, the lower in the low byte, and the number of its mask
 // in the top 16 bits: pairs share few masks, so each is kept once. A mask
@@ -110,13 +116,26 @@ inline bool FarFromEveryEntry(std::size_t cell) {
 #endif
 }
 
-// The entry `colour` matches, where its cell's colours all match one entry,
-// or two to four and lie far from every entry; -1 where not known. The
+// How far every colour of `cell` lies from the entry it matches, where the
+// cell lies far from every entry and that is the same PixelChange for all
+// its colours: kClear or kLarge; kNone where not known.
+inline PixelChange FarChangeOf(std::size_t cell) {
+#if CRCSMTH_COLOUR_CELLS
+  if (CellBit(kColourCellLarge, cell)) return PixelChange::kLarge;
+  if (CellBit(kColourCellClear, cell)) return PixelChange::kClear;
+#else
+  static_cast<void>(cell);
+#endif
+  return PixelChange::kNone;
+}
+
+// The entry `colour` matches, where its cell (`cell`, ColourCellOf it)'s
+// colours all match one entry, or two to four and lie far from every
+// entry; -1 where not known. The
 // cell's byte, read alongside its single bit, says where its pair or quad
 // is, so no bits need counting.
-inline int KnownMatchOf(Rgba colour) {
+inline int KnownMatchOf(Rgba colour, std::size_t cell) {
 #if CRCSMTH_COLOUR_CELLS
-  const std::size_t cell = ColourCellOf(colour);
   const unsigned mark = kColourCellEntries[cell];
   if (CellBit(kColourCellSingle, cell)) return static_cast<int>(mark);
   const unsigned place =
@@ -136,8 +155,12 @@ inline int KnownMatchOf(Rgba colour) {
   }
 #else
   static_cast<void>(colour);
+  static_cast<void>(cell);
 #endif
   return -1;
+}
+inline int KnownMatchOf(Rgba colour) {
+  return KnownMatchOf(colour, ColourCellOf(colour));
 }
 
 // Reads the cells' tables from end to end, under a MiB in a fraction of a

@@ -17,6 +17,18 @@ Light Plus(const Light& sum, const Light& error, double share) {
           sum.blue + error.blue * share};
 }
 
+// Floyd and Steinberg's shares of a pixel's error, for the pixel after it,
+// and behind, below and ahead in the row below; each times the strength,
+// so that no pixel pays for it.
+struct Shares {
+  double after, behind, below, ahead;
+};
+
+Shares SharesOf(double strength) {
+  return {7.0 / 16.0 * strength, 3.0 / 16.0 * strength, 5.0 / 16.0 * strength,
+          1.0 / 16.0 * strength};
+}
+
 // What the pixels of a row pass on as they go: what the pixel just before
 // passes to the next one, and what the slots of the row below behind it
 // and below it have gathered so far. A slot is stored once the last pixel
@@ -36,20 +48,21 @@ struct Carried {
   }
 
   // A pixel whose entry's light fell short of its target by `left`.
-  void Pass(const Light& left, Light& slot) {
-    from_before = Scaled(left, 7.0 / 16.0);
-    slot = Plus(below_before, left, 3.0 / 16.0);
-    below_before = Plus(below_here, left, 5.0 / 16.0);
-    below_here = Scaled(left, 1.0 / 16.0);
+  void Pass(const Light& left, const Shares& shares, Light& slot) {
+    from_before = Scaled(left, shares.after);
+    slot = Plus(below_before, left, shares.behind);
+    below_before = Plus(below_here, left, shares.below);
+    below_here = Scaled(left, shares.ahead);
   }
 };
 
 // What every row shares: the matcher, the light each entry shows, the
-// share of the error passed on, and the picture's pixels and changes.
+// shares of the error passed on, and the picture's pixels and changes.
 struct Rows {
   PaletteMatcher& matcher;
   const std::array<Light, 256>& shown;
-  double strength;
+  Shares shares;
+  bool grade;
   std::uint8_t* pixels;
   PixelChange* changes;
 };
@@ -67,7 +80,7 @@ void DitherRow(ColourOf colour_of, KeptOf kept_of, std::size_t y, bool forward,
   PixelChange* const changes = rows.changes;
   PaletteMatcher& matcher = rows.matcher;
   const std::array<Light, 256>& shown = rows.shown;
-  const double strength = rows.strength;
+  const Shares shares = rows.shares;
   std::size_t changed = 0;
   std::size_t noticeable = 0;
   const std::ptrdiff_t ahead = forward ? 1 : -1;
@@ -78,10 +91,11 @@ void DitherRow(ColourOf colour_of, KeptOf kept_of, std::size_t y, bool forward,
     const std::size_t i = y * kCanvasWidth + x;
     const std::size_t at = i - kTrackImageOffset;
     const Rgba seen = colour_of(i);
+    const std::size_t cell = ColourCellOf(seen);
     std::uint8_t entry;
     PixelChange change;
     if (const std::optional<Taken> taken =
-            TakenAsItIs(matcher, seen, kept_of(i))) {
+            TakenAsItIs(matcher, seen, cell, [&] { return kept_of(i); })) {
       entry = taken->entry;
       change = taken->change;
       carried.PassNothing(to_below[column - ahead]);
@@ -97,12 +111,14 @@ void DitherRow(ColourOf colour_of, KeptOf kept_of, std::size_t y, bool forward,
       // The entry that the nearest 8-bit colour matches: what the same
       // colour gets without dithering.
       entry = EntryOf(matcher, NearestColour(target));
-      change = ChangeTo(seen, entry);
+      change = ChangeOfDithered(seen, cell, entry, rows.grade, [&] {
+        return LabOfLinear(light.red, light.green, light.blue);
+      });
       const Light& light_shown = shown[entry];
-      carried.Pass({(target.red - light_shown.red) * strength,
-                    (target.green - light_shown.green) * strength,
-                    (target.blue - light_shown.blue) * strength},
-                   to_below[column - ahead]);
+      carried.Pass(
+          {target.red - light_shown.red, target.green - light_shown.green,
+           target.blue - light_shown.blue},
+          shares, to_below[column - ahead]);
     }
     pixels[at] = entry;
     if (change != PixelChange::kNone) {
@@ -119,29 +135,32 @@ void DitherRow(ColourOf colour_of, KeptOf kept_of, std::size_t y, bool forward,
 
 }  // namespace
 
-ChangeCounts DiffuseErrors(const PngPicture& picture, double strength,
-                           std::uint8_t background, std::uint8_t* pixels,
+ChangeCounts DiffuseErrors(const PngPicture& picture,
+                           const DitherRequest& request, std::uint8_t* pixels,
                            PixelChange* changes) {
   PaletteMatcher matcher;
   const std::array<Light, 256> shown = EntryLights();
-  return ForEachKind(picture, background, [&](auto colour_of, auto kept_of) {
-    // The errors passed to the row below, one to spare at either end, and
-    // those this row got from the row above.
-    std::vector<Light> above_errors(kCanvasWidth + 2);
-    std::vector<Light> below_errors(kCanvasWidth + 2);
-    Light* from_above = above_errors.data();
-    Light* to_below = below_errors.data();
-    const Rows rows{matcher, shown, strength, pixels, changes};
-    ChangeCounts counts;
-    const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
-    for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
-      const bool forward = (y - first_row) % 2 == 0;
-      DitherRow(colour_of, kept_of, y, forward, from_above, to_below, rows,
-                counts);
-      std::swap(from_above, to_below);
-    }
-    return counts;
-  });
+  return ForEachKind(
+      picture, request.background, [&](auto colour_of, auto kept_of) {
+        // The errors passed to the row below, one to spare at either end, and
+        // those this row got from the row above.
+        std::vector<Light> above_errors(kCanvasWidth + 2);
+        std::vector<Light> below_errors(kCanvasWidth + 2);
+        Light* from_above = above_errors.data();
+        Light* to_below = below_errors.data();
+        const Rows rows{
+            matcher,       shown,  SharesOf(request.strength / 100.0),
+            request.grade, pixels, changes};
+        ChangeCounts counts;
+        const std::size_t first_row = kTrackImageOffset / kCanvasWidth;
+        for (std::size_t y = first_row; y < kCanvasHeight; ++y) {
+          const bool forward = (y - first_row) % 2 == 0;
+          DitherRow(colour_of, kept_of, y, forward, from_above, to_below, rows,
+                    counts);
+          std::swap(from_above, to_below);
+        }
+        return counts;
+      });
 }
 
 std::array<Light, 256> EntryLights() {
@@ -152,20 +171,17 @@ std::array<Light, 256> EntryLights() {
   return shown;
 }
 
-ChangeCounts DitherColours(const PngPicture& picture, DitherKind kind,
-                           int strength, std::uint8_t background,
+ChangeCounts DitherColours(const PngPicture& picture,
+                           const DitherRequest& request,
                            std::span<std::uint8_t> pixels,
                            std::span<PixelChange> changes) {
   // Dithering is asked for pictures of many colours, whose every pixel
   // asks the cells.
   WarmColourCells();
-  const double share = strength / 100.0;
-  if (kind == DitherKind::kOrdered) {
-    return DitherInPattern(picture, share, background, pixels.data(),
-                           changes.data());
+  if (request.kind == DitherKind::kOrdered) {
+    return DitherInPattern(picture, request, pixels.data(), changes.data());
   }
-  return DiffuseErrors(picture, share, background, pixels.data(),
-                       changes.data());
+  return DiffuseErrors(picture, request, pixels.data(), changes.data());
 }
 
 }  // namespace crcsmth

@@ -27,19 +27,29 @@ enum class DitherKind : std::uint8_t {
 // entry from gathering stray dots, at the cost of the average colour.
 inline constexpr int kDefaultDitherStrength = 100;
 
+struct DitherRequest {
+  DitherKind kind = DitherKind::kFloydSteinberg;
+  int strength = kDefaultDitherStrength;  // 0 to 100
+  std::uint8_t background = 0;            // see KeptEntry
+  // Tells a clear change from a large one, as a picture of changes shows
+  // them. Without, every noticeable change is marked kClear, which spares
+  // the pixels of a photo a distance each.
+  bool grade = true;
+};
+
 // Gives each pixel of rows 20 to 199 of `picture` a default palette entry
-// by dithering of `kind` at `strength` (0 to 100): the track image's
-// `pixels`, and in `changes` how far each moved where it did (the others
-// are left as they are); gives the counts of what changed. Mixes are made
-// in linear light, where mixing colours is what the eye does with
-// neighbouring pixels, so that a mix's average follows the drawing. A
-// pixel that keeps an entry as it is (KeptEntry, with `background`) keeps
-// it, and one whose own colour lies within kNoticeableDistance of an entry
-// takes that entry; neither takes error nor passes any on, so flat colour
-// that the palette holds stays flat. REQUIRES: kind is not kNone; pixels
-// and changes hold 57,600 each.
-ChangeCounts DitherColours(const PngPicture& picture, DitherKind kind,
-                           int strength, std::uint8_t background,
+// by dithering as `request` asks: the track image's `pixels`, and in
+// `changes` how far each moved where it did (the others are left as they
+// are); gives the counts of what changed. Mixes are made in linear light,
+// where mixing colours is what the eye does with neighbouring pixels, so
+// that a mix's average follows the drawing. A pixel that keeps an entry as
+// it is (KeptEntry) keeps it, and one whose own colour lies within
+// kNoticeableDistance of an entry takes that entry; neither takes error
+// nor passes any on, so flat colour that the palette holds stays flat.
+// Every other pixel changes noticeably. REQUIRES: request.kind is not
+// kNone; pixels and changes hold 57,600 each.
+ChangeCounts DitherColours(const PngPicture& picture,
+                           const DitherRequest& request,
                            std::span<std::uint8_t> pixels,
                            std::span<PixelChange> changes);
 

@@ -45,32 +45,53 @@ inline std::uint8_t EntryOf(PaletteMatcher& matcher, Rgba colour) {
 // The light each entry shows.
 std::array<Light, 256> EntryLights();
 
-// DitherColours for each kind, `strength` a share from 0 to 1.
-ChangeCounts DiffuseErrors(const PngPicture& picture, double strength,
-                           std::uint8_t background, std::uint8_t* pixels,
+// DitherColours for each kind.
+ChangeCounts DiffuseErrors(const PngPicture& picture,
+                           const DitherRequest& request, std::uint8_t* pixels,
                            PixelChange* changes);
-ChangeCounts DitherInPattern(const PngPicture& picture, double strength,
-                             std::uint8_t background, std::uint8_t* pixels,
+ChangeCounts DitherInPattern(const PngPicture& picture,
+                             const DitherRequest& request, std::uint8_t* pixels,
                              PixelChange* changes);
 
 // The entry a pixel of colour `seen` takes without dithering, if any, and
-// how far it moved: the one it keeps (`kept`, -1 where none), or the
+// how far it moved: the one it keeps (`kept()`, -1 where none), or the
 // nearest where that lies within kNoticeableDistance. A colour whose cell
-// lies far from every entry takes none, unasked.
+// (`cell`, ColourCellOf it) lies far from every entry takes none, unasked.
 struct Taken {
   std::uint8_t entry;
   PixelChange change;
 };
-inline std::optional<Taken> TakenAsItIs(PaletteMatcher& matcher, Rgba seen,
-                                        int kept) {
-  if (FarFromEveryEntry(ColourCellOf(seen))) return std::nullopt;
-  if (kept >= 0)
-    return Taken{static_cast<std::uint8_t>(kept), PixelChange::kNone};
+template <typename Kept>
+std::optional<Taken> TakenAsItIs(PaletteMatcher& matcher, Rgba seen,
+                                 std::size_t cell, Kept kept) {
+  if (FarFromEveryEntry(cell)) return std::nullopt;
+  if (const int entry = kept(); entry >= 0) {
+    return Taken{static_cast<std::uint8_t>(entry), PixelChange::kNone};
+  }
   const Match match = matcher.MatchColour(seen);
   if (match.squared_distance > kNoticeableDistance * kNoticeableDistance) {
     return std::nullopt;
   }
   return Taken{match.entry, ChangeOfDistance(match.squared_distance)};
+}
+
+// How far the colour `seen`, which lies further than kNoticeableDistance
+// from every entry, moved to `entry`: kClear where not asked to `grade`;
+// mostly known from its cell (`cell`), which may lie further than
+// kLargeDistance from every entry, or within it of the entry it matches;
+// else worked out, `lab()` giving LabOf it.
+template <typename LabOfSeen>
+PixelChange ChangeOfDithered(Rgba seen, std::size_t cell, std::uint8_t entry,
+                             bool grade, LabOfSeen lab) {
+  // A pixel that is dithered lies further than that from every entry.
+  if (!grade) return PixelChange::kClear;
+  const PixelChange change = FarChangeOf(cell);
+  if (change == PixelChange::kLarge ||
+      (change == PixelChange::kClear &&
+       KnownMatchOf(seen, cell) == int{entry})) {
+    return change;
+  }
+  return ChangeFrom(lab(), seen, entry);
 }
 
 // Calls `dither(colour_of, kept_of)` with, for pixel i, colour_of(i), its
@@ -102,7 +123,11 @@ ChangeCounts ForEachKind(const PngPicture& picture, std::uint8_t background,
                   [](Rgba colour) { return colour.alpha == 255; })) {
     // The usual photo: nothing to blend.
     return dither([&](std::size_t i) { return colours[i]; },
-                  [&](std::size_t i) { return kept(colours[i], {}); });
+                  [&](std::size_t i) {
+                    const std::optional<std::uint8_t> entry =
+                        DefaultPaletteEntry(colours[i]);
+                    return entry ? int{*entry} : -1;
+                  });
   }
   return dither([&](std::size_t i) { return Over(colours[i], ground); },
                 [&](std::size_t i) { return kept(colours[i], {}); });

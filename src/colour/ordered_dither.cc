@@ -89,37 +89,40 @@ class Mixes {
 
 }  // namespace
 
-ChangeCounts DitherInPattern(const PngPicture& picture, double strength,
-                             std::uint8_t background, std::uint8_t* pixels,
+ChangeCounts DitherInPattern(const PngPicture& picture,
+                             const DitherRequest& request, std::uint8_t* pixels,
                              PixelChange* changes) {
   PaletteMatcher matcher;
-  Mixes mixes(strength);
-  return ForEachKind(picture, background, [&](auto colour_of, auto kept_of) {
-    ChangeCounts counts;
-    for (std::size_t i = kTrackImageOffset; i < kCanvasBytes; ++i) {
-      const Rgba seen = colour_of(i);
-      std::uint8_t entry;
-      PixelChange change;
-      if (const std::optional<Taken> taken =
-              TakenAsItIs(matcher, seen, kept_of(i))) {
-        entry = taken->entry;
-        change = taken->change;
-      } else {
-        const std::size_t x = i % kCanvasWidth;
-        const std::size_t y = i / kCanvasWidth;
-        entry = mixes.MixOf(matcher, seen)[kBayer[y & 3][x & 3]];
-        change = ChangeTo(seen, entry);
-      }
-      const std::size_t at = i - kTrackImageOffset;
-      pixels[at] = entry;
-      if (change != PixelChange::kNone) {
-        ++counts.changed;
-        changes[at] = change;
-        if (IsNoticeable(change)) ++counts.noticeable;
-      }
-    }
-    return counts;
-  });
+  Mixes mixes(request.strength / 100.0);
+  return ForEachKind(
+      picture, request.background, [&](auto colour_of, auto kept_of) {
+        ChangeCounts counts;
+        for (std::size_t i = kTrackImageOffset; i < kCanvasBytes; ++i) {
+          const Rgba seen = colour_of(i);
+          const std::size_t cell = ColourCellOf(seen);
+          std::uint8_t entry;
+          PixelChange change;
+          if (const std::optional<Taken> taken = TakenAsItIs(
+                  matcher, seen, cell, [&] { return kept_of(i); })) {
+            entry = taken->entry;
+            change = taken->change;
+          } else {
+            const std::size_t x = i % kCanvasWidth;
+            const std::size_t y = i / kCanvasWidth;
+            entry = mixes.MixOf(matcher, seen)[kBayer[y & 3][x & 3]];
+            change = ChangeOfDithered(seen, cell, entry, request.grade,
+                                      [&] { return LabOf(seen); });
+          }
+          const std::size_t at = i - kTrackImageOffset;
+          pixels[at] = entry;
+          if (change != PixelChange::kNone) {
+            ++counts.changed;
+            changes[at] = change;
+            if (IsNoticeable(change)) ++counts.noticeable;
+          }
+        }
+        return counts;
+      });
 }
 
 }  // namespace crcsmth

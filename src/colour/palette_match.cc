@@ -281,8 +281,12 @@ Match PaletteMatcher::MatchColour(Rgba colour) {
 
 PixelChange ChangeTo(Rgba colour, std::uint8_t entry) {
   if (ShowsAs(colour, entry)) return PixelChange::kNone;
+  return ChangeFrom(LabOf(colour), colour, entry);
+}
+
+PixelChange ChangeFrom(const Lab& lab, Rgba colour, std::uint8_t entry) {
   const Lab& shown = kPreviewLabs[entry];
-  double squared = SquaredDistance(LabOf(colour), shown);
+  double squared = SquaredDistance(lab, shown);
   if (NearABound(squared))
     squared = SquaredDistance(PreciseLabOf(colour), shown);
   return ChangeOfDistance(squared);

@@ -49,6 +49,9 @@ std::optional<std::uint8_t> KeptEntry(Rgba colour,
 // bounds, as MatchColour is.
 PixelChange ChangeTo(Rgba colour, std::uint8_t entry);
 
+// The same for a colour that is not `entry`'s, given LabOf it as `lab`.
+PixelChange ChangeFrom(const Lab& lab, Rgba colour, std::uint8_t entry);
+
 // What a colour became.
 struct Match {
   std::uint8_t entry;

@@ -1,9 +1,10 @@
 // Writes, to standard output, the facts of trkpng's colour cells (see
 // src/colour/colour_cells.h) as C++ arrays: for each cube of 4 x 4 x 4
 // 8-bit colours, the entry they all match where they match one, whether all
-// lie noticeably far from every entry, and the entries of those far ones
-// that match two to four, with which colour takes which. Run at build time,
-// on the host the build is for, so that its arithmetic is the program's own.
+// lie noticeably far from every entry (and how far), and the entries of
+// those far ones that match two to four, with which colour takes which. Run
+// at build time, on the host the build is for, so that its arithmetic is
+// the program's own.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -27,11 +28,14 @@ struct CellMatch {
   std::array<std::uint8_t, 64> matched{};
   std::vector<std::uint8_t> found;
   bool all_far = true;
+  bool all_large = true;  // and further than kLargeDistance
+  bool none_large = true;
 };
 
 CellMatch MatchCell(crcsmth::PaletteMatcher& matcher, std::size_t cell) {
   constexpr double kFar =
       crcsmth::kNoticeableDistance * crcsmth::kNoticeableDistance;
+  constexpr double kLarge = crcsmth::kLargeDistance * crcsmth::kLargeDistance;
   const crcsmth::Rgba lowest = crcsmth::LowestColourOf(cell);
   CellMatch cell_match;
   for (unsigned i = 0; i < 64; ++i) {
@@ -46,6 +50,9 @@ CellMatch MatchCell(crcsmth::PaletteMatcher& matcher, std::size_t cell) {
     }
     cell_match.all_far =
         cell_match.all_far && !match.exact && match.squared_distance > kFar;
+    const bool large = match.squared_distance > kLarge;
+    cell_match.all_large = cell_match.all_large && large;
+    cell_match.none_large = cell_match.none_large && !large;
   }
   std::sort(cell_match.found.begin(), cell_match.found.end());
   return cell_match;
@@ -65,6 +72,8 @@ class CellTables {
     }
     const auto bit = static_cast<std::uint8_t>(1u << (cell & 7));
     if (match.all_far) far_[cell >> 3] |= bit;
+    if (match.all_far && match.all_large) large_[cell >> 3] |= bit;
+    if (match.all_far && match.none_large) clear_[cell >> 3] |= bit;
     entries_[cell] = crcsmth::kUnknownMark;
     if (match.found.size() == 1) {
       single_[cell >> 3] |= bit;
@@ -85,6 +94,8 @@ class CellTables {
     WriteArray("const std::uint8_t kColourCellEntries[]", entries_);
     WriteArray("const std::uint8_t kColourCellSingle[]", single_);
     WriteArray("const std::uint8_t kColourCellFar[]", far_);
+    WriteArray("const std::uint8_t kColourCellLarge[]", large_);
+    WriteArray("const std::uint8_t kColourCellClear[]", clear_);
     WriteArray("const std::uint32_t kColourCellPairsBefore[]", pairs_before_);
     WriteArray("const std::uint32_t kColourCellPairs[]", pairs_);
     WriteArray("const std::uint64_t kColourCellPairMasks[]", pair_masks_);
@@ -133,6 +144,10 @@ class CellTables {
   std::vector<std::uint8_t> single_ =
       std::vector<std::uint8_t>(kColourCellCount / 8);
   std::vector<std::uint8_t> far_ =
+      std::vector<std::uint8_t>(kColourCellCount / 8);
+  std::vector<std::uint8_t> large_ =
+      std::vector<std::uint8_t>(kColourCellCount / 8);
+  std::vector<std::uint8_t> clear_ =
       std::vector<std::uint8_t>(kColourCellCount / 8);
   std::vector<std::uint32_t> pairs_before_ =
       std::vector<std::uint32_t>(kColourCellCount / 64);

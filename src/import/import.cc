@@ -68,9 +68,9 @@ void KeepIndices(const PngPicture& picture, const std::array<bool, 256>& used,
 }
 
 // Gives each pixel of a picture without indices the entry it keeps, or
-// the nearest.
+// the nearest; with `grade`, tells clear changes from large ones.
 void MatchColours(const PngPicture& picture, std::uint8_t background,
-                  ImportResult& result) {
+                  bool grade, ImportResult& result) {
   PaletteMatcher matcher;
   const Rgba ground = PreviewColour(background);
   // Matches pixel i; says whether its colour lies far from every entry.
@@ -86,7 +86,12 @@ void MatchColours(const PngPicture& picture, std::uint8_t background,
       if (const int known = KnownMatchOf(colour); known >= 0) {
         const auto entry = static_cast<std::uint8_t>(known);
         result.pixels[i - kFirst] = entry;
-        CountChange(result, i - kFirst, ChangeTo(colour, entry));
+        PixelChange change =
+            grade ? FarChangeOf(ColourCellOf(colour)) : PixelChange::kClear;
+        if (change == PixelChange::kNone) {
+          change = ChangeFrom(LabOf(colour), colour, entry);
+        }
+        CountChange(result, i - kFirst, change);
         return far;
       }
     }
@@ -213,14 +218,18 @@ ImportResult ImportPng(std::span<const std::byte> png,
   }
   if (options.dither != DitherKind::kNone) {
     const ChangeCounts counts =
-        DitherColours(picture, options.dither, options.dither_strength,
-                      options.background, result.pixels, result.changes);
+        DitherColours(picture,
+                      {.kind = options.dither,
+                       .strength = options.dither_strength,
+                       .background = options.background,
+                       .grade = options.grade_changes},
+                      result.pixels, result.changes);
     result.changed += counts.changed;
     result.noticeable += counts.noticeable;
   } else if (picture.indexed) {
     MatchIndices(picture, used, options.background, result);
   } else {
-    MatchColours(picture, options.background, result);
+    MatchColours(picture, options.background, options.grade_changes, result);
   }
   if (picture.indexed) result.moves = MovesOf(picture, result);
   return result;

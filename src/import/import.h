@@ -24,6 +24,10 @@ struct ImportOptions {
   std::uint8_t background = 0;
   // Takes an indexed PNG's indices as they are, whatever its palette.
   bool keep_indices = false;
+  // Tells clear changes from large ones in ImportResult::changes, as a
+  // picture of changes needs; without, a noticeable change of a colour far
+  // from every entry may be marked kClear where it is large.
+  bool grade_changes = true;
 };
 
 // Pixels of an indexed PNG that took another index of the same colour.

@@ -131,7 +131,8 @@ ImportOptions ImportOptionsOf(const Request& request) {
   return {.dither = request.dither,
           .dither_strength = request.dither_strength,
           .background = request.background.value_or(0),
-          .keep_indices = request.keep_indices};
+          .keep_indices = request.keep_indices,
+          .grade_changes = request.diff.has_value()};
 }
 
 Request ParseArguments(const std::vector<std::string>& words) {

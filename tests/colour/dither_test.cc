@@ -44,8 +44,8 @@ Dithered Dither(const PngPicture& picture,
                 DitherKind kind = DitherKind::kFloydSteinberg,
                 int strength = 100) {
   Dithered dithered;
-  dithered.counts = DitherColours(picture, kind, strength, 0, dithered.pixels,
-                                  dithered.changes);
+  dithered.counts = DitherColours(picture, {.kind = kind, .strength = strength},
+                                  dithered.pixels, dithered.changes);
   return dithered;
 }
 
