@@ -57,19 +57,27 @@ inline Rgba LowestColourOf(std::size_t cell) {
 inline constexpr unsigned kFirstQuadMark = 64;  // a quad's mark, below
 inline constexpr unsigned kUnknownMark = 255;
 
+// The page carries the facts packed and unpacks them as it starts
+// (CRCSMTH_COLOUR_CELLS_PACKED), so there they cannot be constants.
+#if CRCSMTH_COLOUR_CELLS_PACKED
+#define CRCSMTH_CELLS_CONST
+#else
+#define CRCSMTH_CELLS_CONST const
+#endif
+
 #if CRCSMTH_COLOUR_CELLS
 // For each cell: where one entry matches all its colours, that entry (and
 // the cell's bit in kColourCellSingle is set); for the nth pair among the
 // 64 cells of a block, n; for the nth quad, kFirstQuadMark + n; else
 // kUnknownMark. One bit per cell, lowest first, in the bit sets.
-extern const std::uint8_t kColourCellEntries[kColourCellCount];
-extern const std::uint8_t kColourCellSingle[kColourCellCount / 8];
-extern const std::uint8_t kColourCellFar[kColourCellCount / 8];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellEntries[kColourCellCount];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellSingle[kColourCellCount / 8];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellFar[kColourCellCount / 8];
 // Of the far cells, those whose every colour lies further than
 // kLargeDistance from every entry, and those whose every colour lies
 // within it of the entry it matches.
-extern const std::uint8_t kColourCellLarge[kColourCellCount / 8];
-extern const std::uint8_t kColourCellClear[kColourCellCount / 8];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellLarge[kColourCellCount / 8];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellClear[kColourCellCount / 8];
 // For each block, how many pairs and quads come before it. For each pair,
 // its two entries, the lower in the low byte, and the number of its mask
 // in the top 16 bits: pairs share few masks, so each is kept once. A mask
@@ -77,12 +85,14 @@ extern const std::uint8_t kColourCellClear[kColourCellCount / 8];
 // + b, for the colour's place in the cell). For each quad, its entries
 // from the lowest (a triple's last twice), and the place in them that each
 // colour takes, in two bit sets: the place's low bit, then its high bit.
-extern const std::uint32_t kColourCellPairsBefore[kColourCellCount / 64];
-extern const std::uint32_t kColourCellPairs[];
-extern const std::uint64_t kColourCellPairMasks[];
-extern const std::uint32_t kColourCellQuadsBefore[kColourCellCount / 64];
-extern const std::uint8_t kColourCellQuads[];
-extern const std::uint64_t kColourCellQuadTakers[];
+extern CRCSMTH_CELLS_CONST std::uint32_t
+    kColourCellPairsBefore[kColourCellCount / 64];
+extern CRCSMTH_CELLS_CONST std::uint32_t kColourCellPairs[];
+extern CRCSMTH_CELLS_CONST std::uint64_t kColourCellPairMasks[];
+extern CRCSMTH_CELLS_CONST std::uint32_t
+    kColourCellQuadsBefore[kColourCellCount / 64];
+extern CRCSMTH_CELLS_CONST std::uint8_t kColourCellQuads[];
+extern CRCSMTH_CELLS_CONST std::uint64_t kColourCellQuadTakers[];
 #endif
 
 #if CRCSMTH_COLOUR_CELLS

@@ -5,12 +5,21 @@
 // those far ones that match two to four, with which colour takes which. Run
 // at build time, on the host the build is for, so that its arithmetic is
 // the program's own.
+//
+// With --packed, writes them instead as one array of their bytes deflated
+// by zlib, with the lengths of those whose length varies: the page carries
+// them so, a third of the size, and unpacks them as it starts.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
+
+#if CRCSMTH_PACK_CELLS
+#include <zlib.h>
+#endif
 
 #include "c_array.h"
 #include "colour/colour_cells.h"
@@ -89,6 +98,58 @@ class CellTables {
     return true;
   }
 
+  // Every table's bytes, one after the other in the order of Write.
+  std::vector<std::uint8_t> Bytes() const {
+    std::vector<std::uint8_t> bytes;
+    const auto put = [&](const auto& table) {
+      const auto* first = reinterpret_cast<const std::uint8_t*>(table.data());
+      bytes.insert(bytes.end(), first, first + table.size() * sizeof(table[0]));
+    };
+    put(entries_);
+    put(single_);
+    put(far_);
+    put(large_);
+    put(clear_);
+    put(pairs_before_);
+    put(pairs_);
+    put(pair_masks_);
+    put(quads_before_);
+    put(quads_);
+    put(quad_takers_);
+    return bytes;
+  }
+
+#if CRCSMTH_PACK_CELLS
+  bool WritePacked() const {
+    const std::vector<std::uint8_t> bytes = Bytes();
+    uLongf length = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<std::uint8_t> packed(length);
+    if (compress2(packed.data(), &length, bytes.data(),
+                  static_cast<uLong>(bytes.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+      std::fprintf(stderr, "write_colour_cells: cannot deflate the cells\n");
+      return false;
+    }
+    packed.resize(length);
+    std::printf("// Written at build time by write_colour_cells --packed.\n");
+    std::printf("constexpr std::size_t kColourCellPairCount = %zu;\n",
+                pairs_.size());
+    std::printf("constexpr std::size_t kColourCellPairMaskCount = %zu;\n",
+                pair_masks_.size());
+    std::printf("constexpr std::size_t kColourCellQuadCount = %zu;\n",
+                quads_.size() / 4);
+    std::printf("constexpr std::size_t kColourCellsUnpacked = %zu;\n",
+                bytes.size());
+    WriteArray("const unsigned char kPackedColourCells[]", packed);
+    return true;
+  }
+#else
+  bool WritePacked() const {
+    std::fprintf(stderr, "write_colour_cells: this build packs nothing\n");
+    return false;
+  }
+#endif
+
   void Write() const {
     std::printf("// Written at build time by write_colour_cells.\n");
     WriteArray("const std::uint8_t kColourCellEntries[]", entries_);
@@ -164,12 +225,17 @@ class CellTables {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool packed = argc == 2 && std::string_view(argv[1]) == "--packed";
   crcsmth::PaletteMatcher matcher;
   CellTables tables;
   for (std::size_t cell = 0; cell < kColourCellCount; ++cell) {
     if (!tables.Add(cell, MatchCell(matcher, cell))) return 1;
   }
-  tables.Write();
+  if (packed) {
+    if (!tables.WritePacked()) return 1;
+  } else {
+    tables.Write();
+  }
   return std::fflush(stdout) != 0 || std::ferror(stdout) != 0 ? 1 : 0;
 }

@@ -47,6 +47,20 @@ std::array<Rgba, 256> DiffPalette() {
 
 }  // namespace
 
+Rgba ChangeMarkColour(PixelChange change) {
+  switch (change) {
+    case PixelChange::kSlight:
+      return kSlightColour;
+    case PixelChange::kClear:
+      return kClearColour;
+    case PixelChange::kLarge:
+      return kLargeColour;
+    case PixelChange::kNone:
+      break;
+  }
+  return {0, 0, 0, 0};
+}
+
 std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale) {
   std::vector<std::uint8_t> indices(kCanvasBytes);  // rows 0-19 black
   for (std::size_t i = 0; i < result.pixels.size(); ++i) {

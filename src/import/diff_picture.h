@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/import.h"
+#include "png/png_image.h"
 
 namespace crcsmth {
 
@@ -15,6 +16,10 @@ namespace crcsmth {
 // for slight, orange for clear, yellow for large. Rows 0 to 19 are black.
 // REQUIRES: 1 <= scale <= 8.
 std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale);
+
+// The colour that marks a pixel of `change` in that picture; for kNone,
+// none: the pixel's own colour, dimmed.
+Rgba ChangeMarkColour(PixelChange change);
 
 // Whether the PNG `png` is such a picture of changes, at any scale, or one
 // of an earlier version: every pixel one of their colours. False for anything

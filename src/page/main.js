@@ -2,10 +2,22 @@
 (() => {
   const status = document.getElementById('core-status');
 
+  // Runs each kind of import once, a task at a time, so that the browser
+  // makes the core's busy parts quick before the first picture is opened.
+  function warmUp(core, kind = 0) {
+    if (kind === core.warmUps) return;
+    setTimeout(() => {
+      core.warmUp(kind);
+      warmUp(core, kind + 1);
+    }, 0);
+  }
+
   function start(core) {
     Workshop.core = core;
     CanvasView.start();
+    ImportOptions.start();
     PictureView.start();
+    ImportResults.start();
     TrackSaves.start();
     TrackList.start();
     Palettes.start();
@@ -29,6 +41,7 @@
     // How long the page took to be ready, every part started, for the
     // benchmark.
     document.documentElement.dataset.readyMs = performance.now().toFixed(1);
+    warmUp(core);
   }
 
   createWorkshopCore().then(start, (error) => {

@@ -1,13 +1,12 @@
 // The picture and track section's view: opens a PNG, a .cel or a .trk,
-// shows the screen as the game shows it (on the editor's canvas), what an
-// import changed, and a picture of the changes.
+// shows the screen as the game shows it (on the editor's canvas, with the
+// pixels of one colour of the drawing marked, where asked), what an import
+// changed, and a picture of the changes.
 const PictureView = (() => {
   const element = (id) => document.getElementById(id);
   const fileInput = element('picture-file');
   const fileError = element('picture-error');
   const importError = element('import-error');
-  const dither = element('dither');
-  const keepIndices = element('keep-indices');
   const savedSize = element('saved-size');
   const screen = element('screen');
   const caption = element('screen-caption');
@@ -16,6 +15,9 @@ const PictureView = (() => {
   const showChanges = element('show-changes');
   const changesFigure = element('changes-figure');
   const changes = element('changes');
+  const colourMarks = element('colour-marks');
+  // What the caption says of the pixels marked, '' where none are.
+  let markedText = '';
 
   // The size of the saved pictures (and of the picture of changes shown),
   // apart from the zoom on screen.
@@ -74,8 +76,11 @@ const PictureView = (() => {
     importError.textContent = '';
     const started = performance.now();
     const result = Workshop.core.openPicture(
-        picture.kind, picture.bytes, dither.checked, keepIndices.checked);
+        picture.kind, picture.bytes, ImportOptions.current());
     screen.dataset.openMs = (performance.now() - started).toFixed(2);
+    ImportOptions.applied();
+    colourMarks.hidden = true;
+    markedText = '';
     picture.shown = !result.error;
     picture.saved = picture.shown && picture.kind === 'trk'
         ? Workshop.core.trackImage() : null;
@@ -141,9 +146,11 @@ const PictureView = (() => {
     if (!shown()) return;
     const { fileName } = Workshop.picture;
     CanvasView.paintAll();
+    const marks = markedText ? `, all but ${markedText} dimmed` : '';
     screen.setAttribute('aria-label',
-        `The track from ${fileName} as the game shows it.`);
-    caption.textContent = `The track from ${fileName} as the game shows it.` +
+        `The track from ${fileName} as the game shows it${marks}.`);
+    caption.textContent =
+        `The track from ${fileName} as the game shows it${marks}.` +
         (Workshop.picture.kind === 'cel'
             ? ' Its bottom row is black, as on every track converted from ' +
               'a 320 x 200 CEL picture: the conversion starts one row above ' +
@@ -157,6 +164,8 @@ const PictureView = (() => {
   function showNew() {
     fileError.textContent = '';
     importError.textContent = '';
+    colourMarks.hidden = true;
+    markedText = '';
     CanvasView.paintAll();
     screen.setAttribute('aria-label', 'A new track, as the game shows it.');
     caption.textContent = 'A new track, as the game shows it.';
@@ -184,23 +193,34 @@ const PictureView = (() => {
 
   function start() {
     Files.whenChosen(fileInput, open);
-    for (const option of [dither, keepIndices]) {
-      option.addEventListener('change', () => {
-        if (!Workshop.picture || Workshop.picture.kind !== 'png') return;
-        // Imported again, the track loses what was drawn on it.
-        if (Workshop.core.history().undo > 0 && !window.confirm(
-            `The track from ${Workshop.picture.fileName} has been drawn on. ` +
-            'Import it again with this option, and lose the drawing?')) {
-          option.checked = !option.checked;
-          return;
-        }
-        render(importError);
-      });
-    }
+    Workshop.listen('options', () => {
+      if (!Workshop.picture || Workshop.picture.kind !== 'png') return;
+      // Imported again, the track loses what was drawn on it.
+      if (Workshop.core.history().undo > 0 && !window.confirm(
+          `The track from ${Workshop.picture.fileName} has been drawn on. ` +
+          'Import it again with this option, and lose the drawing?')) {
+        ImportOptions.revert();
+        return;
+      }
+      render(importError);
+    });
     savedSize.addEventListener('change', drawChanges);
     showChanges.addEventListener('change', drawChanges);
     fileInput.disabled = false;
   }
 
-  return { start, open, scale, showNew };
+  // Marks the pixels of row `row` of the colour table, dimming all others,
+  // or none for -1; `text` says which they are.
+  function mark(row, text = '') {
+    colourMarks.hidden = row < 0;
+    markedText = row < 0 ? '' : text;
+    if (row >= 0) {
+      const pixels = Workshop.core.colourMarks(row);
+      colourMarks.getContext('2d').putImageData(
+          new ImageData(new Uint8ClampedArray(pixels.buffer), 320, 200), 0, 0);
+    }
+    draw();
+  }
+
+  return { start, open, scale, showNew, mark };
 })();

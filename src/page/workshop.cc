@@ -89,13 +89,33 @@ double BytesToRead(const std::string& kind) {
   return std::numeric_limits<double>::infinity();
 }
 
+// The options of an import as the page gives them: {dither: "none",
+// "floyd-steinberg" or "ordered", strength: 0 to 100, background: an
+// entry, keepIndices}. Changes are graded only once their picture is
+// asked for, as trkpng grades them only for --diff.
+ImportOptions ImportOptionsOf(const val& options) {
+  const std::string dither = options["dither"].as<std::string>();
+  const int strength = options["strength"].as<int>();
+  const int background = options["background"].as<int>();
+  if (strength < 0 || strength > 100 || background < 0 || background > 255) {
+    Fail("no such import option");
+  }
+  return {.dither = dither == "ordered"           ? DitherKind::kOrdered
+                    : dither == "floyd-steinberg" ? DitherKind::kFloydSteinberg
+                                                  : DitherKind::kNone,
+          .dither_strength = strength,
+          .background = static_cast<std::uint8_t>(background),
+          .keep_indices = options["keepIndices"].as<bool>(),
+          .grade_changes = false};
+}
+
 // Opens a picture or a track image as trkpng does: a .cel as crcsmth -C
 // would convert it, rows 0 to 19 shown black; a PNG imported with the
-// options given. Gives {notes: [...]}, the notes of an import.
-val OpenPicture(const std::string& kind, const val& file, bool dither,
-                bool keep_indices) {
+// options given (ImportOptionsOf). Gives {notes: [...]}, the notes of an
+// import.
+val OpenPicture(const std::string& kind, const val& file, const val& options) {
   return Attempt([&] {
-    const std::vector<std::byte> bytes = BytesOf(file);
+    std::vector<std::byte> bytes = BytesOf(file);
     Track opened;
     opened.canvas.EnterGraphicsMode();
     if (kind == "trk") {
@@ -105,11 +125,10 @@ val OpenPicture(const std::string& kind, const val& file, bool dither,
       ClearRowsAboveTrack(opened.canvas);
     } else if (kind == "png") {
       ExpectPngFileSize(bytes.size());
-      opened.imported = ImportPng(
-          bytes, {.dither = dither ? DitherKind::kFloydSteinberg
-                                   : DitherKind::kNone,
-                  .keep_indices = keep_indices});
+      opened.options = ImportOptionsOf(options);
+      opened.imported = ImportPng(bytes, opened.options);
       PlotTrackImagePixels(opened.imported->pixels, opened.canvas);
+      opened.png = bytes;
     } else {
       Fail("not a .trk, .cel or .png file");
     }
@@ -148,6 +167,10 @@ val ChangesPng(int scale) {
   return Attempt([&] {
     if (!track.imported) Fail("only an imported PNG has changes to show");
     ExpectScale(scale);
+    if (!track.options.grade_changes) {
+      track.options.grade_changes = true;
+      track.imported = ImportPng(track.png, track.options);
+    }
     return ArrayOf(EncodeDiff(*track.imported, scale));
   });
 }

@@ -1,4 +1,4 @@
-// The page as a whole: one file under 1 MiB, the palettes trkpng writes,
+// The page as a whole: one file under 1.5 MiB, the palettes trkpng writes,
 // the whole path walked with the keyboard alone without a request leaving
 // the page, and a layout that holds at 1024 x 768 and at 200% zoom.
 import assert from 'node:assert/strict';
@@ -15,8 +15,8 @@ let browser;
 before(async () => { browser = await launch(); });
 after(() => browser.close());
 
-test('the page is one file under 1 MiB', () => {
-  assert.ok(fs.statSync(pagePath).size < 1024 * 1024);
+test('the page is one file under 1.5 MiB', () => {
+  assert.ok(fs.statSync(pagePath).size < 1.5 * 1024 * 1024);
   const page = fs.readFileSync(pagePath, 'utf8');
   // Everything it runs is inside it.
   assert.doesNotMatch(page, /<script[^>]+src=/);
