@@ -2,7 +2,8 @@
 # Measures crcsmth and trkpng against their goals: instructions per run
 # (callgrind, which counts the same on every run of the same binary), peak
 # memory (GNU time), and wall time side by side (hyperfine, when it is
-# installed).
+# installed); trkpng's import beside its peers (side_by_side.sh); and the
+# page (page.mjs), its imports beside the native core's (page_imports.mjs).
 # Usage: bench/run.sh [build-directory]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,10 @@ memory_goal_kib=1536
 trkpng_instruction_goal=10000000
 trkpng_memory_goal_kib=4096
 photo_instruction_goal=30000000
+ordered_instruction_goal=180000000
 large_memory_goal_kib=8192
+# A preview at 8 x read within twice what decoding its rows alone costs.
+large_decode_ratio_goal=2
 # A plain import of the example no more than a tenth above 2.6 million.
 plain_import_goal=2860000
 
@@ -109,7 +113,7 @@ printf '%-22s %-26s %9s ms %9s %6s %s\n' remove_100mb_list   "crcsmth -r winter"
 rm -f "$work/long.lst"
 
 if [[ -x "$trkpng" ]]; then
-  "$build/tools/draw_photo" "$work/photo.png"
+  "$build/tools/draw_bench_pictures" "$work" "$example"
   (cd "$work" && "$trkpng" SMALL.trk -o preview.png &&
     "$trkpng" --scale 8 SMALL.trk -o preview8.png)
   measure_trkpng trkpng_preview SMALL.trk -o out.png
@@ -123,8 +127,18 @@ if [[ -x "$trkpng" ]]; then
     photo_import "$trkpng" -q photo.png -o PHOTO.trk
   measure_with "$photo_instruction_goal" "$large_memory_goal_kib" \
     photo_import_dither "$trkpng" -q --dither photo.png -o PHOTO.trk
+  measure_with "$ordered_instruction_goal" "$large_memory_goal_kib" \
+    photo_import_ordered "$trkpng" -q --dither=ordered photo.png -o ORDERED.trk
   measure_with 1000000000 "$large_memory_goal_kib" \
     preview8_import "$trkpng" preview8.png -o LARGE.trk
+  measure_with 1000000000 "$large_memory_goal_kib" \
+    preview8_decode "$build/tools/decode_rows" preview8.png
+  large=$(awk -v a="${counts[preview8_import]}" -v b="${counts[preview8_decode]}" \
+    'BEGIN { printf "%.2f", a / b }')
+  echo "8 x preview's import against decoding its rows alone, instructions:" \
+    "${large}x (goal ${large_decode_ratio_goal}x)"
+  awk -v r="$large" -v g="$large_decode_ratio_goal" 'BEGIN { exit !(r <= g) }' ||
+    failed=1
 fi
 
 ratio=$(awk -v big="${counts[convert_1_gib]}" -v small="${counts[convert_64800_bytes]}" \
@@ -140,6 +154,10 @@ if [[ -f "$build/page/track-workshop.html" && -x "$chromium" &&
       -d "$root/tests/page/node_modules/playwright-core" ]] &&
    command -v node >/dev/null; then
   CRCSMTH_CHROMIUM=$chromium node "$root/bench/page.mjs" "$build" || failed=1
+  if [[ -x "$trkpng" ]]; then
+    CRCSMTH_CHROMIUM=$chromium node "$root/bench/page_imports.mjs" "$build" \
+      "$work" || failed=1
+  fi
 else
   echo "the page was not measured: it needs emscripten to be built, and" \
     "node, chromium and playwright-core (npm ci in tests/page)"
@@ -177,7 +195,7 @@ if command -v hyperfine >/dev/null && command -v python3 >/dev/null; then
       "$trkpng -q --dither photo.png -o PHOTO.trk")
   fi
   magick=()
-  if command -v convert >/dev/null && [[ -x "$trkpng" ]]; then
+  if convert -version 2>/dev/null | grep -q ImageMagick && [[ -x "$trkpng" ]]; then
     # The same pictures, remapped to the same palette by ImageMagick.
     cp "$root/palettes/snailrun.png" "$work/palette.png"
     magick=("convert photo.png -dither None -remap palette.png magick.png"
@@ -208,6 +226,11 @@ if command -v hyperfine >/dev/null && command -v python3 >/dev/null; then
   fi
 else
   echo "hyperfine or python3 is not installed: no wall times (apt-get install hyperfine)"
+fi
+
+if [[ -x "$trkpng" ]]; then
+  echo
+  "$root/bench/side_by_side.sh" "$build" "$work" || failed=1
 fi
 
 exit $failed

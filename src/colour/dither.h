@@ -24,8 +24,11 @@ enum class DitherKind : std::uint8_t {
 
 // How much of what a pixel misses dithering passes on (error diffusion) or
 // mixes in (the pattern), in percent: less than all keeps colours near an
-// entry from gathering stray dots, at the cost of the average colour.
-inline constexpr int kDefaultDitherStrength = 100;
+// entry from gathering stray dots, at the cost of the average colour. At
+// 90 the benchmark's pictures, blurred as the eye blurs them, lie as near
+// their sources as at 100 or nearer, with a tenth fewer dots in flat areas
+// between entries (bench/side-by-side.md).
+inline constexpr int kDefaultDitherStrength = 90;
 
 struct DitherRequest {
   DitherKind kind = DitherKind::kFloydSteinberg;

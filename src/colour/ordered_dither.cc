@@ -1,5 +1,6 @@
 // Dithering by a pattern of place: each colour's mix of entries, and a
 // Bayer matrix that spreads the mix over every 4 x 4 pixels alike.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,8 +23,22 @@ constexpr std::uint8_t kBayer[4][4] = {
 // keeps its matches: a drawing's few colours each make theirs once.
 class Mixes {
  public:
-  explicit Mixes(double strength)
-      : strength_(strength), shown_(EntryLights()), known_(kSlots) {}
+  Mixes(const PaletteMatcher& matcher, double strength)
+      : strength_(strength), shown_(EntryLights()), known_(kSlots) {
+    // Each entry's place from the darkest, by CIELAB lightness, the lower
+    // entry first among equals.
+    std::array<std::uint8_t, 256> order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      order[i] = static_cast<std::uint8_t>(i);
+    }
+    const std::array<Lab, 256>& labs = matcher.palette();
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&](std::uint8_t a, std::uint8_t b) { return labs[a].l < labs[b].l; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      rank_[order[i]] = static_cast<std::uint8_t>(i);
+    }
+  }
 
   // The mix of `colour`: 16 entries whose light adds up to 16 times the
   // colour's (within what the palette allows), darkest first, so that the
@@ -69,21 +84,29 @@ class Mixes {
       sum = {sum.red + shown_[entry].red, sum.green + shown_[entry].green,
              sum.blue + shown_[entry].blue};
     }
-    // Darkest first, by CIELAB lightness; equal ones in the order made.
-    const std::array<Lab, 256>& labs = matcher.palette();
-    for (std::size_t k = 1; k < kMixSize; ++k) {
-      const std::uint8_t entry = mix[k];
-      std::size_t at = k;
-      for (; at > 0 && labs[mix[at - 1]].l > labs[entry].l; --at) {
-        mix[at] = mix[at - 1];
+    // Darkest first, by CIELAB lightness: the few entries met, each with
+    // how often, in order of lightness, then each as often as it was met.
+    std::array<std::uint8_t, kMixSize> met{};
+    std::array<std::uint8_t, 256> times{};
+    std::size_t count = 0;
+    for (const std::uint8_t entry : mix) {
+      if (times[entry]++ > 0) continue;
+      std::size_t at = count++;
+      for (; at > 0 && rank_[met[at - 1]] > rank_[entry]; --at) {
+        met[at] = met[at - 1];
       }
-      mix[at] = entry;
+      met[at] = entry;
+    }
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::uint8_t n = 0; n < times[met[i]]; ++n) mix[k++] = met[i];
     }
     return mix;
   }
 
   double strength_;
   std::array<Light, 256> shown_;
+  std::array<std::uint8_t, 256> rank_{};
   std::vector<Known> known_;
 };
 
@@ -93,7 +116,7 @@ ChangeCounts DitherInPattern(const PngPicture& picture,
                              const DitherRequest& request, std::uint8_t* pixels,
                              PixelChange* changes) {
   PaletteMatcher matcher;
-  Mixes mixes(request.strength / 100.0);
+  Mixes mixes(matcher, request.strength / 100.0);
   return ForEachKind(
       picture, request.background, [&](auto colour_of, auto kept_of) {
         ChangeCounts counts;

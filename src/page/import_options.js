@@ -69,6 +69,8 @@ const ImportOptions = (() => {
   }
 
   function start() {
+    // trkpng's own default.
+    strength.value = String(Workshop.core.defaultDitherStrength);
     readBackground();
     showDitherSettings();
     for (const control of [dither, kind, strength, keepIndices]) {

@@ -32,7 +32,7 @@ constexpr std::string_view kHelp =
     "                      in a regular pattern instead\n"
     "      --dither-strength N\n"
     "                      how much of each error to pass on, 0 to 100 "
-    "(100)\n"
+    "(90)\n"
     "      --background C  what transparent pixels become: an index 0 to "
     "255,\n"
     "                      or a colour RRGGBB taken to its nearest (0, "
