@@ -13,7 +13,7 @@ namespace {
 
 // What the cell of `colour` says of it holds: the entry every colour of the
 // cell matches, the one it matches of a pair or a quad, and being far from
-// every entry.
+// every entry, and how far.
 void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
   const std::size_t cell = ColourCellOf(colour);
   const Match match = matcher.MatchColour(colour);
@@ -27,7 +27,14 @@ void ExpectCellHolds(PaletteMatcher& matcher, Rgba colour) {
     ASSERT_FALSE(match.exact) << cell;
     ASSERT_GT(match.squared_distance, kNoticeableDistance * kNoticeableDistance)
         << cell;
-  } else if (OnlyMatchOf(cell) < 0) {
+    const PixelChange far = FarChangeOf(cell);
+    if (far != PixelChange::kNone) {
+      ASSERT_EQ(far, ChangeOfDistance(match.squared_distance)) << cell;
+    }
+  } else {
+    ASSERT_EQ(FarChangeOf(cell), PixelChange::kNone) << cell;
+  }
+  if (!FarFromEveryEntry(cell) && OnlyMatchOf(cell) < 0) {
     // Pairs and quads are kept only where every colour lies far.
     ASSERT_LT(KnownMatchOf(colour), 0) << cell;
   }

@@ -366,7 +366,9 @@ TEST_F(TrkpngRunTest, ColourTableFollowsTheNotes) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < run.err.size();) {
     const std::size_t end = run.err.find('\n', at);
-    lines.push_back(run.err.substr(at, end - at));
+    std::string line = run.err.substr(at, end - at);
+    if (line.ends_with('\r')) line.pop_back();  // Windows ends lines so
+    lines.push_back(line);
     at = end + 1;
   }
   const std::string prefix = "trkpng: in.png: ";
