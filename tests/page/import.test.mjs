@@ -169,20 +169,50 @@ test('the legend shows the colours of the picture of changes', async () => {
   await done();
 });
 
+// The Mersenne Twister of C++'s std::mt19937, seeded as the native test of
+// the matcher seeds it, so that both meet the very same colours.
+function mersenneTwister(seed) {
+  const state = new Uint32Array(624);
+  state[0] = seed;
+  for (let i = 1; i < 624; i++) {
+    const previous = state[i - 1] ^ (state[i - 1] >>> 30);
+    state[i] = (Math.imul(previous, 1812433253) + i) >>> 0;
+  }
+  let index = 624;
+  return () => {
+    if (index === 624) {
+      for (let i = 0; i < 624; i++) {
+        const y = (state[i] & 0x80000000) | (state[(i + 1) % 624] & 0x7fffffff);
+        state[i] = state[(i + 397) % 624] ^ (y >>> 1) ^ (y & 1 ? 0x9908b0df : 0);
+      }
+      index = 0;
+    }
+    let y = state[index++];
+    y ^= y >>> 11;
+    y ^= (y << 7) & 0x9d2c5680;
+    y ^= (y << 15) & 0xefc60000;
+    return (y ^ (y >>> 18)) >>> 0;
+  };
+}
+
 test('a million colours at random take the entries trkpng gives them',
      async () => {
   const { page, done } = await openPage(browser);
   await setOptions(page, {});
-  let seed = 20261225;
-  const random = () => {
-    seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed >>> 16 & 0xff;
+  // The million colours of the matcher's native test against the formula
+  // in higher precision, in the track rows of eighteen pictures.
+  const random = mersenneTwister(7);
+  let left = 1000000;
+  const colour = () => {
+    if (left === 0) return [0, 0, 0];
+    left--;
+    const bits = random();
+    return [bits & 0xff, bits >>> 8 & 0xff, bits >>> 16 & 0xff];
   };
-  // Eighteen pictures of 57,600 track pixels each.
   for (let i = 0; i < 18; i++) {
     const input = `random${i}.png`;
     fs.writeFileSync(file(input), makePng({
-      colourType: 2, pixel: () => [random(), random(), random()] }));
+      colourType: 2, pixel: (x, y) => (y < 20 ? [0, 0, 0] : colour()) }));
     assert.equal(run(trkpng, ['-q', input, '-o', `RANDOM${i}.trk`],
                      folder).status, 0);
     await openPicture(page, file(input));
@@ -190,5 +220,6 @@ test('a million colours at random take the entries trkpng gives them',
     assert.ok(track.bytes.equals(fs.readFileSync(file(`RANDOM${i}.trk`))),
               `${input}: the track is not trkpng's`);
   }
+  assert.equal(left, 0);
   await done();
 });
