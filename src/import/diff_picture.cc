@@ -18,8 +18,6 @@ namespace {
 constexpr Rgba kSlightColour = {0, 114, 178, 255};  // blue
 constexpr Rgba kClearColour = {230, 159, 0, 255};   // orange
 constexpr Rgba kLargeColour = {240, 228, 66, 255};  // yellow
-// The marks of earlier versions, still known as a picture of changes.
-constexpr Rgba kEarlierMarks[] = {{255, 255, 0, 255}, {255, 0, 255, 255}};
 // The picture is indexed: each entry's colour dimmed, but for the last
 // three, which are black in the game's palette like entry 0, and so are
 // free for the marks.
@@ -91,7 +89,6 @@ bool IsDiffPicture(std::span<const std::byte> png) {
   };
   std::vector<std::uint32_t> colours;
   for (const Rgba& colour : DiffPalette()) colours.push_back(key(colour));
-  for (const Rgba& colour : kEarlierMarks) colours.push_back(key(colour));
   std::sort(colours.begin(), colours.end());
   try {
     const PngPicture picture = DecodePng(png);

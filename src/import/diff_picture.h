@@ -21,9 +21,9 @@ std::vector<std::byte> EncodeDiff(const ImportResult& result, int scale);
 // none: the pixel's own colour, dimmed.
 Rgba ChangeMarkColour(PixelChange change);
 
-// Whether the PNG `png` is such a picture of changes, at any scale, or one
-// of an earlier version: every pixel one of their colours. False for anything
-// else, a PNG that cannot be read among them.
+// Whether the PNG `png` is such a picture of changes, at any scale: every
+// pixel one of its colours. False for anything else, a PNG that cannot be
+// read among them.
 bool IsDiffPicture(std::span<const std::byte> png);
 
 }  // namespace crcsmth

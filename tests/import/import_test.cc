@@ -523,25 +523,5 @@ TEST(DiffPictureTest, MarksEachGradeInAColourOfItsOwn) {
   EXPECT_TRUE(IsDiffPicture(diff));
 }
 
-// A picture of changes as earlier versions drew it, the slight changes in
-// yellow and the noticeable ones in magenta, may still be replaced.
-TEST(DiffPictureTest, KnowsThePicturesOfEarlierVersions) {
-  std::vector<std::uint8_t> palette = testing::PreviewPalette();
-  for (std::uint8_t& component : palette) {
-    component = static_cast<std::uint8_t>(component * 2 / 5);
-  }
-  const std::vector<std::uint8_t> earlier[] = {{255, 255, 0}, {255, 0, 255}};
-  std::copy(earlier[0].begin(), earlier[0].end(), palette.end() - 6);
-  std::copy(earlier[1].begin(), earlier[1].end(), palette.end() - 3);
-  std::vector<std::uint8_t> indices(kPixels);
-  for (std::size_t i = 0; i < kPixels; ++i) {
-    indices[i] = i < 6400 ? 0 : static_cast<std::uint8_t>(252 + i % 4);
-  }
-  EXPECT_TRUE(IsDiffPicture(BytesOf(EncodePng(Indexed(indices, palette)))));
-  indices[7000] = 200;  // a colour no picture of changes has
-  palette[3 * 200] = 1;
-  EXPECT_FALSE(IsDiffPicture(BytesOf(EncodePng(Indexed(indices, palette)))));
-}
-
 }  // namespace
 }  // namespace crcsmth
