@@ -139,8 +139,9 @@ void WarmUp(int kind) {
       Canvas canvas;
       canvas.EnterGraphicsMode();
       for (std::size_t y = 0; y < kCanvasHeight; ++y) {
-        canvas.PlotRow(static_cast<int>(y), std::span(indices).subspan(
-                                                y * kCanvasWidth, kCanvasWidth));
+        canvas.PlotRow(
+            static_cast<int>(y),
+            std::span(indices).subspan(y * kCanvasWidth, kCanvasWidth));
       }
       png = EncodePreview(canvas, 1);
     } else if (kind == 4) {
@@ -148,8 +149,8 @@ void WarmUp(int kind) {
     } else {
       png = EncodeRgbPng(WarmUpColours(false), 1);
     }
-    const ImportResult result = ImportPng(
-        png, {.dither = dithers[kind % 3], .grade_changes = false});
+    const ImportResult result =
+        ImportPng(png, {.dither = dithers[kind % 3], .grade_changes = false});
     ImportNotes(result);
   } catch (const Failure&) {
   } catch (const std::bad_alloc&) {
