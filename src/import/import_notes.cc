@@ -73,17 +73,19 @@ std::vector<std::string> ImportNotes(const ImportResult& result) {
   if (result.transparent > 0) notes.push_back(TransparentNote(result));
   if (result.rows_above_dropped) {
     notes.push_back(
-        "rows 0 to 19 are not part of a track image and were left out, with "
-        "what is drawn there");
+        "what is drawn in rows 0 to 19 was left out: the game never shows "
+        "those rows, so it does not matter for the track");
   }
   if (result.mixed_blocks > 0) notes.push_back(MixedBlocksNote(result));
   if (result.indices_shown_otherwise > 0) {
+    const bool one = result.indices_shown_otherwise == 1;
     notes.push_back(
-        Count(result.indices_shown_otherwise, "index", "indices") +
-        " of those used " +
-        (result.indices_shown_otherwise == 1 ? "has" : "have") +
-        " a colour of its own in this PNG; the game shows its own colour "
-        "for each index, as a preview does");
+        Count(result.indices_shown_otherwise, "colour number (index)",
+              "colour numbers (indices)") +
+        (one ? " has another colour" : " have other colours") +
+        " in this PNG than the game gives " + (one ? "it" : "them") +
+        ": the track keeps the numbers, and the game shows its own colour "
+        "for each, as the preview does");
   }
   AddMoveNotes(result.moves, notes);
   return notes;

@@ -85,8 +85,8 @@ TEST(ImportTest, TransparentEntryOfTheGamesPaletteIsBlackAndSaidSo) {
             (std::vector<std::string>{
                 "28800 pixels were transparent or partly transparent, and so "
                 "blended over black",
-                "rows 0 to 19 are not part of a track image and were left "
-                "out, with what is drawn there"}));
+                "what is drawn in rows 0 to 19 was left out: the game never "
+                "shows those rows, so it does not matter for the track"}));
 }
 
 // An indexed PNG in the game's palette with a tRNS chunk, as indexed-mode
@@ -232,19 +232,20 @@ const NotesCase kNotesCases[] = {
     {"rows_above",
      WithRowsAbove(Flat(0, 0, 0)),
      {},
-     {"rows 0 to 19 are not part of a track image and were left out, with "
-      "what is drawn there"}},
+     {"what is drawn in rows 0 to 19 was left out: the game never shows "
+      "those rows, so it does not matter for the track"}},
     {"keep_indices_of_another_palette",
      Indexed(std::vector<std::uint8_t>(kPixels, 3), OwnPalette()),
      {.keep_indices = true},
      {"57600 of 57600 pixels changed colour, 57600 of them noticeably",
-      "1 index of those used has a colour of its own in this PNG; the game "
-      "shows its own colour for each index, as a preview does"}},
+      "1 colour number (index) has another colour in this PNG than the "
+      "game gives it: the track keeps the numbers, and the game shows its "
+      "own colour for each, as the preview does"}},
     {"keep_indices_of_the_games_palette",
      Indexed(RandomIndices(4)),
      {.keep_indices = true},
-     {"rows 0 to 19 are not part of a track image and were left out, with "
-      "what is drawn there"}},
+     {"what is drawn in rows 0 to 19 was left out: the game never shows "
+      "those rows, so it does not matter for the track"}},
 };
 
 class NotesTest : public ::testing::TestWithParam<NotesCase> {};

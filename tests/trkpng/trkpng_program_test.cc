@@ -203,9 +203,10 @@ TEST_F(TrkpngTest, DefaultColoursMapToTheirLowestEntry) {
   EXPECT_TRUE(Import({.samples = rgb}) == ImageOf(expected));
   // No pixel changed colour; only the drawing in rows 0 to 19 is lost.
   EXPECT_EQ(Run({"in.png", "-o", "OUT.trk"}).err,
-            testing::HostLines("trkpng: in.png: rows 0 to 19 are not part of "
-                               "a track image and were left out, with what "
-                               "is drawn there\n"));
+            testing::HostLines(
+                "trkpng: in.png: what is drawn in rows 0 to 19 was left out: "
+                "the game never shows those rows, so it does not matter for "
+                "the track\n"));
 }
 
 struct ColourCase {
