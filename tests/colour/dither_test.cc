@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "bench_pictures.h"
@@ -208,6 +211,92 @@ TEST(DitherTest, StrengthSaysHowMuchIsPassedOn) {
     EXPECT_GT(dots[0], kTrackPixels / 20) << static_cast<int>(kind);
     EXPECT_LT(dots[1], dots[0] * 3 / 4) << static_cast<int>(kind);
   }
+}
+
+// Floyd and Steinberg's dithering as the test works it out for itself, on
+// a patch of colours that no entry holds within a just noticeable
+// difference, in a black picture (whose pixels, being an entry, take no
+// error and pass none on): rows that run back and forth, and each pixel's
+// error taken from its colour as kept within what a screen shows.
+TEST(DitherTest, DiffusionRunsBackAndForthAndPassesOnWhatIsShown) {
+  // A mid green that falls between entries, and a yellowish white whose
+  // error piles up past what a screen shows.
+  constexpr std::size_t kWidth = 24;
+  constexpr std::size_t kHeight = 6;
+  const auto patch = [](std::size_t row, std::size_t x) {
+    if (x < kWidth / 2) {
+      return Rgba{static_cast<std::uint8_t>(96 + row), 140, 60, 255};
+    }
+    return Rgba{252, 250, static_cast<std::uint8_t>(226 + row), 255};
+  };
+  PaletteMatcher matcher;
+  for (std::size_t row = 0; row < kHeight; ++row) {
+    for (std::size_t x = 0; x < kWidth; ++x) {
+      ASSERT_GT(matcher.MatchColour(patch(row, x)).squared_distance,
+                kNoticeableDistance * kNoticeableDistance);
+    }
+  }
+  const PngPicture picture = RgbPicture([&](std::size_t i) {
+    const std::size_t row = i / 320 - std::min<std::size_t>(i / 320, 20);
+    return i / 320 >= 20 && row < kHeight && i % 320 < kWidth
+               ? patch(row, i % 320)
+               : Rgba{0, 0, 0, 255};
+  });
+  const Dithered dithered = Dither(picture);
+
+  // The test's own: light per channel, each patch pixel's error spread
+  // over its neighbours not yet done, every second row from right to left.
+  const auto light = [](Rgba c) {
+    return std::array<double, 3>{LinearOf(c.red), LinearOf(c.green),
+                                 LinearOf(c.blue)};
+  };
+  std::vector<std::array<double, 3>> error((kHeight + 1) * (kWidth + 2));
+  const auto error_at = [&](std::size_t row,
+                            std::ptrdiff_t column) -> std::array<double, 3>& {
+    return error[row * (kWidth + 2) + static_cast<std::size_t>(column)];
+  };
+  std::vector<std::uint8_t> expected(kHeight * kWidth);
+  for (std::size_t row = 0; row < kHeight; ++row) {
+    const bool forward = row % 2 == 0;
+    const std::ptrdiff_t ahead = forward ? 1 : -1;
+    for (std::size_t step = 0; step < kWidth; ++step) {
+      const std::size_t x = forward ? step : kWidth - 1 - step;
+      const auto column = static_cast<std::ptrdiff_t>(x + 1);
+      std::array<double, 3> target = light(patch(row, x));
+      for (std::size_t c = 0; c < 3; ++c) {
+        target[c] = std::clamp(target[c] + error_at(row, column)[c], 0.0, 1.0);
+      }
+      const std::uint8_t entry =
+          matcher
+              .MatchColour({EightBitsOfLight(target[0]),
+                            EightBitsOfLight(target[1]),
+                            EightBitsOfLight(target[2]), 255})
+              .entry;
+      expected[row * kWidth + x] = entry;
+      const std::array<double, 3> shown = light(PreviewColour(entry));
+      for (const auto& [to_row, dx, share] :
+           {std::tuple{row, ahead, 7.0 / 16},
+            {row + 1, -ahead, 3.0 / 16},
+            {row + 1, std::ptrdiff_t{0}, 5.0 / 16},
+            {row + 1, ahead, 1.0 / 16}}) {
+        for (std::size_t c = 0; c < 3; ++c) {
+          error_at(to_row, column + dx)[c] += (target[c] - shown[c]) * share;
+        }
+      }
+    }
+  }
+  std::size_t differing = 0;
+  for (std::size_t row = 0; row < kHeight; ++row) {
+    for (std::size_t x = 0; x < kWidth; ++x) {
+      if (dithered.pixels[row * 320 + x] != expected[row * kWidth + x]) {
+        ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  // The black about it stays black.
+  EXPECT_EQ(dithered.pixels[kWidth], 0);
+  EXPECT_EQ(dithered.pixels[kHeight * 320], 0);
 }
 
 }  // namespace
