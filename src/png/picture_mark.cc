@@ -6,6 +6,7 @@
 
 #include "failure/failure.h"
 #include "picture/canvas.h"
+#include "png/png_chunks.h"
 
 namespace crcsmth {
 namespace {
@@ -14,18 +15,10 @@ constexpr std::string_view kMarkType = "snPV";
 constexpr std::size_t kSignatureSize = 8;
 constexpr std::size_t kHeaderChunkSize = 12 + 13;  // IHDR, which comes first
 
-void PutBigEndian(std::vector<std::byte>& bytes, std::uint32_t value) {
+void PutBigEndianWord(std::vector<std::byte>& bytes, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) {
     bytes.push_back(static_cast<std::byte>(value >> shift & 0xff));
   }
-}
-
-std::uint32_t BigEndian(std::span<const std::byte> bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i]);
-  }
-  return value;
 }
 
 std::uint32_t Crc(std::span<const std::byte> bytes) {
@@ -53,13 +46,14 @@ std::uint32_t PixelsChecksum(ColourAt colour_at) {
 // holds; empty where not.
 std::span<const std::byte> MarkIn(std::span<const std::byte> png) {
   for (std::size_t at = kSignatureSize; at + 12 <= png.size();) {
-    const std::uint32_t length = BigEndian(png.subspan(at));
+    const std::uint32_t length = BigEndianWord(png.subspan(at));
     if (length > png.size() - at - 12) break;
     const std::span<const std::byte> chunk = png.subspan(at, length + 12);
     const std::string_view type(reinterpret_cast<const char*>(&chunk[4]), 4);
     if (type == "IDAT" || type == "IEND") break;
     if (type == kMarkType && length == 5 &&
-        Crc(chunk.subspan(4, length + 4)) == BigEndian(chunk.subspan(8 + 5))) {
+        Crc(chunk.subspan(4, length + 4)) ==
+            BigEndianWord(chunk.subspan(8 + 5))) {
       return chunk.subspan(8, 5);
     }
     at += chunk.size();
@@ -76,12 +70,12 @@ std::vector<std::byte> EncodeMarkedPng(std::span<const std::uint8_t> indices,
   std::vector<std::byte> png =
       EncodeIndexedPng(indices, kCanvasWidth, scale, palette);
   std::vector<std::byte> mark;
-  PutBigEndian(mark, 5);
+  PutBigEndianWord(mark, 5);
   for (const char c : kMarkType) mark.push_back(static_cast<std::byte>(c));
   mark.push_back(static_cast<std::byte>(kind));
-  PutBigEndian(
+  PutBigEndianWord(
       mark, PixelsChecksum([&](std::size_t i) { return palette[indices[i]]; }));
-  PutBigEndian(mark, Crc(std::span(mark).subspan(4)));
+  PutBigEndianWord(mark, Crc(std::span(mark).subspan(4)));
   png.insert(png.begin() + kSignatureSize + kHeaderChunkSize, mark.begin(),
              mark.end());
   return png;
@@ -98,7 +92,7 @@ std::optional<PictureKind> UnchangedKindOf(std::span<const std::byte> png) {
     const PngPicture picture = DecodePng(png);
     if (picture.mixed_blocks != 0 || PixelsChecksum([&](std::size_t i) {
                                        return picture.ColourAt(i);
-                                     }) != BigEndian(mark.subspan(1))) {
+                                     }) != BigEndianWord(mark.subspan(1))) {
       return std::nullopt;
     }
   } catch (const Failure&) {

@@ -20,14 +20,6 @@ namespace {
 constexpr std::array<unsigned char, 12> kEnd = {
     0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 
-std::uint32_t BigEndian(std::span<const std::byte> bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i]);
-  }
-  return value;
-}
-
 std::string_view TypeOf(std::span<const std::byte> chunk) {
   return {reinterpret_cast<const char*>(chunk.data()) + 4, 4};
 }
@@ -41,7 +33,7 @@ bool ChecksumHolds(std::span<const std::byte> chunk) {
   const auto computed = static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(covered.data()),
             static_cast<uInt>(covered.size())));
-  return computed == BigEndian(chunk.subspan(chunk.size() - 4));
+  return computed == BigEndianWord(chunk.subspan(chunk.size() - 4));
 }
 
 // Raises the Failure of a file that is no PNG, saying what it is where
@@ -58,6 +50,14 @@ bool ChecksumHolds(std::span<const std::byte> chunk) {
 }
 
 }  // namespace
+
+std::uint32_t BigEndianWord(std::span<const std::byte> bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i]);
+  }
+  return value;
+}
 
 bool ChunkIsDecoded(std::string_view type) {
   return IsCritical(type) || type == "tRNS";
@@ -76,7 +76,7 @@ std::vector<std::span<const std::byte>> ChunksToDecode(
   bool first = true;
   while (at < file.size()) {
     if (file.size() - at < 12) Fail("damaged PNG file: it is cut short");
-    const std::uint32_t length = BigEndian(file.subspan(at));
+    const std::uint32_t length = BigEndianWord(file.subspan(at));
     if (length > file.size() - at - 12) {
       Fail("damaged PNG file: it is cut short");
     }

@@ -2,6 +2,7 @@
 #define CRCSMTH_PNG_PNG_CHUNKS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ inline constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 // ...", for anything else.
 std::vector<std::span<const std::byte>> ChunksToDecode(
     std::span<const std::byte> file);
+
+// The four bytes at the start of `bytes`, most significant first, as PNG
+// keeps its lengths and checksums.
+std::uint32_t BigEndianWord(std::span<const std::byte> bytes);
 
 // Whether ChunksToDecode keeps a chunk of `type` (its four letters) where
 // it finds one: so a reader of a file may skip the others without reading

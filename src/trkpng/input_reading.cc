@@ -27,14 +27,6 @@ void Append(const InputFile& file, std::uint64_t offset, std::uint64_t count,
   file.ReadAt(offset, std::span(bytes).subspan(at));
 }
 
-std::uint64_t BigEndian(std::span<const std::byte> bytes) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value = (value << 8) | std::to_integer<std::uint64_t>(bytes[i]);
-  }
-  return value;
-}
-
 }  // namespace
 
 std::vector<std::byte> ReadWhole(const InputFile& file) {
@@ -64,7 +56,7 @@ std::vector<std::byte> ReadPngParts(const InputFile& file) {
     }
     const std::size_t head = bytes.size();
     Append(file, at, kChunkHeadSize, bytes);
-    const std::uint64_t data = BigEndian(std::span(bytes).subspan(head));
+    const std::uint64_t data = BigEndianWord(std::span(bytes).subspan(head));
     const std::string type(
         reinterpret_cast<const char*>(bytes.data() + head + 4), 4);
     const std::uint64_t rest = data + kChunkCheckSize;
