@@ -41,7 +41,7 @@ list=$'SUMMER\r\nWINTER\r\nSPRING\r\n\r\n\r\n'
 # The outputs of the runs below, removed before each run, so that every run
 # writes its file anew (a track image that holds the bytes already is left
 # as it is, which would measure less).
-outputs="IMPORT.trk DITHER.trk DIFF.trk diff.png PHOTO.trk LARGE.trk out.png"
+outputs="IMPORT.trk DITHER.trk DIFF.trk diff.png PHOTO.trk ORDERED.trk LARGE.trk out.png"
 
 # instructions PROGRAM ARGS...: the instructions of one run.
 instructions() {

@@ -73,7 +73,9 @@ fi
 failed=0
 printf '%-14s %-24s %8s %12s %8s %7s %8s %13s %13s\n' picture tool "wall ms" \
   instructions "peak KiB" "mean E" "blurred" "near dots" "other dots"
+number=0
 for picture in example photo drawing drawing_alpha flat; do
+  number=$((number + 1))
   best_plain=1000
   best_dithered=1000
   declare -A plain_error=() blurred=()
@@ -85,9 +87,10 @@ for picture in example photo drawing drawing_alpha flat; do
     if [[ $name != trkpng* && $picture == drawing_alpha ]]; then
       input=drawing_black.png
     fi
-    # Each tool's track a name of its own, which only its own runs replace.
+    # Each picture's and tool's track a name of its own, which only the
+    # same run writes again, with the same bytes.
     output=out.png
-    [[ $name == trkpng* ]] && output=OUT$index.trk
+    [[ $name == trkpng* ]] && output=T${number}${index}.trk
     command=${command//@IN@/$input}
     command=${command//@OUT@/$output}
     (cd "$work" && $command >/dev/null 2>&1)
