@@ -56,9 +56,7 @@ std::optional<std::string> TrackNameFault(std::string_view track_name) {
            like;
   }
   if (!FollowsDosRule(std::string(track_name) + ".trk")) {
-    return "not a name the game can use: one to eight letters, digits or "
-           "the like, no full stop" +
-           like;
+    return "not a name the game can use" + like;
   }
   const std::string upper = UpperCased(track_name);
   bool device = upper == "CON" || upper == "PRN" || upper == "AUX" ||

@@ -69,12 +69,8 @@ TEST(TrackNameFaultTest, RefusesWhatTheGameCannotUse) {
       {"SUMMER", ""},
       {"summer2", ""},
       {"A", ""},
-      {"RACETRACK",
-       "not a name the game can use: one to eight letters, "
-       "digits or the like, no full stop"},
-      {"MY.TRACK",
-       "not a name the game can use: one to eight letters, "
-       "digits or the like, no full stop"},
+      {"RACETRACK", "not a name the game can use"},
+      {"MY.TRACK", "not a name the game can use"},
       {"", "a track needs a name"},
       {"drawing ",
        "begins or ends with a blank, which the game's list "
