@@ -19,7 +19,7 @@ namespace crcsmth {
 // c / 12.92 up to c = 0.04045 and ((c + 0.055) / 1.055) ^ 2.4 above; the
 // linear red, green and blue give X, Y and Z by the sRGB matrix (rows
 // 0.4124564 0.3575761 0.1804375, 0.2126729 0.7151522 0.0721750, 0.0193339
-// 0.1191920 0.9503041), under the D65 white point (0.95047, 1, 1.08883);
+// 0.1191920 0.9503041), under sRGB's own white point (0.95047, 1, 1.08883);
 // with f(t) = t ^ (1/3) above (6/29) ^ 3 and (29/6) ^ 2 t / 3 + 4/29 below,
 // L = 116 f(Y) - 16, a = 500 (f(X / 0.95047) - f(Y)) and
 // b = 200 (f(Y) - f(Z / 1.08883)).
