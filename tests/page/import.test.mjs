@@ -148,6 +148,27 @@ test('the colour table is trkpng\'s, and a row marks its pixels',
   await done();
 });
 
+test('a row chosen far down the colour table marks pixels in sight',
+     async () => {
+  const { page, done } = await openPage(
+      browser, { viewport: { width: 1280, height: 800 } });
+  const png = makePng({ colourType: 2,
+                        pixel: (x, y) => [((x * 7 + y) % 29) * 8, 99, 33] });
+  fs.writeFileSync(file('far.png'), png);
+  await openPicture(page, file('far.png'));
+  await page.click('#colour-table summary');
+  await page.click('#colour-all');
+  const last = '#colour-rows tr:last-child button';
+  await page.locator(last).scrollIntoViewIfNeeded();
+  await page.click(last);
+  await page.waitForFunction(() => document.getElementById('screen-caption')
+      .textContent.includes('dimmed'));
+  const screen = await page.locator('#screen').boundingBox();
+  assert.ok(screen.y >= 0 && screen.y + screen.height <= 800,
+            JSON.stringify(screen));
+  await done();
+});
+
 test('the legend shows the colours of the picture of changes', async () => {
   const { page, done } = await openPage(browser);
   fs.writeFileSync(file('legend.png'), makePng({ colourType: 2,
